@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs every Debian package the build, the tests and the demo need.
+# Idempotent and quiet when everything is there; uses sudo when not root.
+set -euo pipefail
+
+packages=(
+  # build
+  cmake ninja-build g++ clang libclang-rt-14-dev make pkg-config
+  libgtest-dev libgmock-dev libbenchmark-dev libssl-dev
+  # desktop shell
+  qt6-base-dev qt6-multimedia-dev libgl-dev fonts-wqy-zenhei
+  # running the real client in tests and the demo
+  xvfb xdotool x11-utils imagemagick trayer pulseaudio pulseaudio-utils faketime util-linux
+  procps psmisc
+)
+
+missing=()
+for package in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$package")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+echo "Installing: ${missing[*]}"
+"${sudo[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

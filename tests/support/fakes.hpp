@@ -1,0 +1,175 @@
+// Recording fakes of the ports, shared by the core's tests.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "ports/ports.hpp"
+
+namespace morvik::testing {
+
+class FakeMainView : public MainView {
+ public:
+  struct Row {
+    std::string code, name, price, time;
+    bool operator==(const Row&) const = default;
+  };
+
+  void InitPintList() override {
+    rows.clear();
+    ++resets;
+    events.push_back("InitPintList");
+  }
+  void AddPintRow(std::string_view code, std::string_view name, std::string_view price,
+                  std::string_view time) override {
+    rows.push_back({Trim(code), Trim(name), Trim(price), Trim(time)});
+    events.push_back("AddPintRow");
+  }
+  void AddDateInfo(std::string_view date, std::string_view text) override {
+    lines.push_back(Trim(date));
+    lines.push_back(Trim(text));
+    events.push_back("AddDateInfo");
+  }
+  void ClearDateInfo() override {
+    lines.clear();
+    events.push_back("ClearDateInfo");
+  }
+  std::string DateInfoText() const override {
+    std::string text;
+    for (const auto& line : lines) text += line + "\r\n";
+    return text;
+  }
+  void SetLabel(Label label, std::string_view text) override {
+    labels[static_cast<int>(label)] = std::string(text);
+    events.push_back("SetLabel");
+  }
+  const std::string& LabelText(Label label) const { return labels[static_cast<int>(label)]; }
+
+  std::vector<Row> rows;
+  std::vector<std::string> lines;
+  std::string labels[3];
+  int resets = 0;
+  std::vector<std::string> events;
+
+ private:
+  static std::string Trim(std::string_view text) {
+    std::size_t b = 0, e = text.size();
+    while (b < e && static_cast<unsigned char>(text[b]) <= 32) ++b;
+    while (e > b && static_cast<unsigned char>(text[e - 1]) <= 32) --e;
+    return std::string(text.substr(b, e - b));
+  }
+};
+
+class FakeMessageBoxes : public MessageBoxes {
+ public:
+  struct Shown {
+    std::string text, caption;
+    bool operator==(const Shown&) const = default;
+  };
+  void ShowMessage(std::string_view text, std::string_view caption) override {
+    shown.push_back({std::string(text), std::string(caption)});
+    if (onShow) onShow();
+  }
+  std::vector<Shown> shown;
+  std::function<void()> onShow;  // runs while the box is "up"
+};
+
+class FakeTimer : public Timer {
+ public:
+  void SetEnabled(bool value) override { enabled = value; }
+  bool Enabled() const override { return enabled; }
+  bool enabled = false;
+};
+
+class FakeAlerts : public Alerts {
+ public:
+  void BeepWav() override { events.push_back("BeepWav"); }
+  void EnableTimeShow() override { events.push_back("EnableTimeShow"); }
+  std::vector<std::string> events;
+};
+
+class FakeClock : public Clock {
+ public:
+  explicit FakeClock(DateTime local = {2011, 1, 1, 12, 0, 0, 0}) : now(local) {}
+  DateTime LocalNow() const override { return now; }
+  void SetSystemTimeUtc(const DateTime& utc) override { setTo.push_back(utc); }
+  DateTime now;
+  std::vector<DateTime> setTo;
+};
+
+class FakeSleeper : public Sleeper {
+ public:
+  void Sleep(int milliseconds) override { sleeps.push_back(milliseconds); }
+  std::vector<int> sleeps;
+};
+
+class FakeLoginDialog : public LoginDialogView {
+ public:
+  std::string NameText() const override { return name; }
+  void SetNameText(std::string_view text) override { name = text; }
+  std::string PassText() const override { return pass; }
+  void SetPassText(std::string_view text) override { pass = text; }
+  bool SavePassChecked() const override { return savePass; }
+  void SetSavePassChecked(bool checked) override { savePass = checked; }
+  int Tag() const override { return tag; }
+  void SetTag(int value) override { tag = value; }
+  void Close() override { ++closeRequests; }
+
+  std::string name, pass;
+  bool savePass = false;
+  int tag = 0;
+  int closeRequests = 0;
+};
+
+// A client socket whose replies are scripted. Each Open() takes the next
+// script entry: a reply text, a ConnectionFailure, or a transport error.
+class FakeClientSocket : public ClientSocket {
+ public:
+  struct Refuse {};
+  struct TransportError {
+    std::string message;
+  };
+  using Script = std::variant<std::string, Refuse, TransportError>;
+
+  void SetAddress(std::string value) override { address = std::move(value); }
+  void SetPort(int value) override { port = value; }
+
+  std::unique_ptr<Connection> Open() override {
+    ++opens;
+    Script next = script.empty() ? Script{std::string()} : script.front();
+    if (!script.empty()) script.pop_front();
+    if (std::holds_alternative<Refuse>(next)) throw ConnectionFailure("connect refused");
+    ++openConnections;
+    return std::make_unique<FakeConnection>(*this, std::move(next));
+  }
+
+  std::deque<Script> script;
+  std::vector<std::pair<std::string, int>> requests;  // request text and wait
+  std::string address;
+  int port = 0;
+  int opens = 0;
+  int openConnections = 0;  // connections opened and not yet closed
+
+ private:
+  class FakeConnection : public Connection {
+   public:
+    FakeConnection(FakeClientSocket& owner, Script reply) : owner_(owner), reply_(std::move(reply)) {}
+    ~FakeConnection() override { --owner_.openConnections; }
+    std::string Exchange(std::string_view requestText, int waitMs) override {
+      owner_.requests.emplace_back(std::string(requestText), waitMs);
+      if (auto* error = std::get_if<TransportError>(&reply_)) throw ESocketError(error->message);
+      return std::get<std::string>(reply_);
+    }
+
+   private:
+    FakeClientSocket& owner_;
+    Script reply_;
+  };
+};
+
+}  // namespace morvik::testing
