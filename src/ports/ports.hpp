@@ -122,3 +122,39 @@ class ClientSocket {
 };
 
 }  // namespace morvik
+
+namespace morvik {
+
+// The desktop's side of the application window: what minimising, the tray
+// icon and restoring do on screen. The rules of when they happen are the
+// core's (app/application.hpp).
+class DesktopWindow {
+ public:
+  virtual ~DesktopWindow() = default;
+  // The main window leaves the screen as a minimised window.
+  virtual void MinimizeWindow() = 0;
+  // Puts the icon with its tip into the notification area; when it is there
+  // already, or there is no notification area, nothing changes.
+  virtual void AddTrayIcon() = 0;
+  // Hides the application window, which takes the taskbar entry away.
+  virtual void HideTaskbarEntry() = 0;
+  // Shows the main window again, not minimised, with its taskbar entry, on top.
+  virtual void ShowRestored() = 0;
+};
+
+// The chime's sound device: one WAV file opened once, started without waiting.
+class SoundPlayer {
+ public:
+  virtual ~SoundPlayer() = default;
+  // Opens the file by the name given; throws Exception when it cannot.
+  virtual void Open(std::string_view fileName) = 0;
+  virtual bool IsOpen() const = 0;
+  // Whether the last playing has run to its end (position equals length).
+  virtual bool AtEnd() const = 0;
+  virtual void SeekToStart() = 0;
+  // Starts playing from the current position and returns at once; a failure
+  // to play is kept by the device, not raised.
+  virtual void Play() = 0;
+};
+
+}  // namespace morvik
