@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/application.hpp"
+#include "link/login.hpp"
 #include "link/session.hpp"
 #include "ports/ports.hpp"
 #include "store/journals.hpp"

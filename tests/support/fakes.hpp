@@ -172,4 +172,42 @@ class FakeClientSocket : public ClientSocket {
   };
 };
 
+class FakeDesktopWindow : public DesktopWindow {
+ public:
+  void MinimizeWindow() override { events.push_back("MinimizeWindow"); }
+  void AddTrayIcon() override { events.push_back("AddTrayIcon"); }
+  void HideTaskbarEntry() override { events.push_back("HideTaskbarEntry"); }
+  void ShowRestored() override { events.push_back("ShowRestored"); }
+  std::vector<std::string> events;
+};
+
+// A sound device whose file plays for `length` steps; each Play() advances
+// nothing by itself: tests move `position` to say how far the sound got.
+class FakeSoundPlayer : public SoundPlayer {
+ public:
+  void Open(std::string_view fileName) override {
+    openedWith = std::string(fileName);
+    if (failOpen) throw Exception("cannot open " + openedWith);
+    open = true;
+  }
+  bool IsOpen() const override { return open; }
+  bool AtEnd() const override { return position == length; }
+  void SeekToStart() override {
+    position = 0;
+    events.push_back("SeekToStart");
+  }
+  void Play() override {
+    events.push_back("Play");
+    if (onPlay) onPlay(*this);
+  }
+
+  bool failOpen = false;
+  bool open = false;
+  std::string openedWith;
+  int position = 0;
+  int length = 10;
+  std::vector<std::string> events;
+  std::function<void(FakeSoundPlayer&)> onPlay;
+};
+
 }  // namespace morvik::testing
