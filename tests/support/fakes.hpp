@@ -81,9 +81,13 @@ class FakeMessageBoxes : public MessageBoxes {
 
 class FakeTimer : public Timer {
  public:
-  void SetEnabled(bool value) override { enabled = value; }
+  void SetEnabled(bool value) override {
+    enabled = value;
+    if (value) ++enableCalls;
+  }
   bool Enabled() const override { return enabled; }
   bool enabled = false;
+  int enableCalls = 0;  // a real timer restarts its count at each of these
 };
 
 class FakeAlerts : public Alerts {
