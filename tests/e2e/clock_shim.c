@@ -20,7 +20,7 @@ static void Record(const char* how, time_t seconds, long nanoseconds) {
 
 int clock_settime(clockid_t clock, const struct timespec* value) {
   (void)clock;
-  if (value != NULL) Record("clock_settime", value->tv_sec, value->tv_nsec);
+  Record("clock_settime", value->tv_sec, value->tv_nsec);
   return 0;
 }
 
