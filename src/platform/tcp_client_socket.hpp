@@ -1,0 +1,47 @@
+// The client socket CSocket on POSIX sockets: a blocking TCP connection to a
+// dotted-decimal IPv4 address, opened for one exchange and closed after it.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "ports/ports.hpp"
+
+namespace morvik {
+
+inline constexpr std::size_t kFrameSize = 300;
+
+// The 300-byte request frame: the text, then NUL bytes. A text that would
+// leave no room for its terminating NUL is cut at 299 bytes.
+std::string BuildRequestFrame(std::string_view requestText);
+
+class TcpClientSocket : public ClientSocket {
+ public:
+  // How long one write and one receive may take. The product keeps the
+  // 60 000 ms of both; tests shorten them.
+  struct Limits {
+    int writeMs = 60000;
+    int receiveMs = 60000;
+  };
+
+  TcpClientSocket() = default;
+  explicit TcpClientSocket(Limits limits) : limits_(limits) {}
+
+  void SetAddress(std::string address) override { address_ = std::move(address); }
+  void SetPort(int port) override { port_ = port; }
+  const std::string& Address() const { return address_; }
+  int Port() const { return port_; }
+
+  // Connects without a time limit of its own; throws ConnectionFailure for
+  // an empty or non-IPv4 address, a port outside 1..65535, or a refused or
+  // failed connect.
+  std::unique_ptr<Connection> Open() override;
+
+ private:
+  std::string address_ = "127.0.0.1";
+  int port_ = 1898;
+  Limits limits_;
+};
+
+}  // namespace morvik

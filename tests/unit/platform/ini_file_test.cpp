@@ -1,0 +1,162 @@
+#include "platform/ini_file.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "support/gbk.hpp"
+#include "temp_folder.hpp"
+
+namespace morvik {
+namespace {
+
+using testing::Gbk;
+using testing::TempFolder;
+
+struct ReadCase {
+  const char* name;
+  std::string content;
+  std::string section;
+  std::string key;
+  std::string expected;
+};
+
+class IniReadTest : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(IniReadTest, ReadsValue) {
+  TempFolder folder;
+  const std::string path = folder.File("Stocksoft.ini");
+  TempFolder::Write(path, GetParam().content);
+  EXPECT_EQ(IniFile(path).ReadString(GetParam().section, GetParam().key), GetParam().expected);
+}
+
+const std::string kServer = "[ServerIp]\r\nip_address=127.0.0.1\r\nServerPort=1898\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, IniReadTest,
+    ::testing::Values(
+        ReadCase{"Plain", kServer, "ServerIp", "ServerPort", "1898"},
+        ReadCase{"NamesIgnoreCase", kServer, "SERVERIP", "IP_Address", "127.0.0.1"},
+        ReadCase{"MissingSection", kServer, "OperatorInfo", "OperId", ""},
+        ReadCase{"MissingKey", kServer, "ServerIp", "OperId", ""},
+        ReadCase{"KeyOfAnotherSection", "[A]\nx=1\n[B]\ny=2\n", "A", "y", ""},
+        ReadCase{"LfEndings", "[A]\nx=1\n", "A", "x", "1"},
+        ReadCase{"LastLineWithoutEnding", "[A]\r\nx=1", "A", "x", "1"},
+        ReadCase{"BlanksAroundEverything", "  [ A ]  \r\n\t key \t=  v a l \t\r\n", "A", "key", "v a l"},
+        ReadCase{"EmptyValue", "[A]\r\nx=\r\n", "A", "x", ""},
+        ReadCase{"EqualsInValue", "[A]\r\nx=a=b\r\n", "A", "x", "a=b"},
+        ReadCase{"FirstSectionWins", "[A]\r\nx=1\r\n[a]\r\nx=2\r\n", "A", "x", "1"},
+        ReadCase{"FirstKeyWins", "[A]\r\nx=1\r\nX=2\r\n", "A", "x", "1"},
+        ReadCase{"CommentIsNoKey", "[A]\r\n;x=1\r\n", "A", ";x", ""},
+        ReadCase{"LineWithoutEquals", "[A]\r\nx\r\nx=3\r\n", "A", "x", "3"},
+        ReadCase{"KeyBeforeAnySection", "x=1\r\n[A]\r\n", "A", "x", ""},
+        ReadCase{"GbkPassesThrough", "[A]\r\nname=" + Gbk("隔日仓位控制") + "\r\n", "A", "name",
+                 Gbk("隔日仓位控制")},
+        ReadCase{"LongValueCut", "[A]\r\nx=" + std::string(3000, '7') + "\r\n", "A", "x",
+                 std::string(2047, '7')},
+        ReadCase{"NulInFile", std::string("[A]\r\nx=1\0\r\n", 11), "A", "x", std::string("1\0", 2)}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST(IniFile, MissingFileReadsEmptyAndIsNotCreated) {
+  TempFolder folder;
+  const std::string path = folder.File("Stocksoft.ini");
+  EXPECT_EQ(IniFile(path).ReadString("ServerIp", "ip_address"), "");
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+struct WriteCase {
+  const char* name;
+  std::string before;
+  std::string section;
+  std::string key;
+  std::string value;
+  std::string after;
+};
+
+class IniWriteTest : public ::testing::TestWithParam<WriteCase> {};
+
+TEST_P(IniWriteTest, KeepsEveryOtherLine) {
+  TempFolder folder;
+  const std::string path = folder.File("Stocksoft.ini");
+  TempFolder::Write(path, GetParam().before);
+  IniFile file(path);
+  file.WriteString(GetParam().section, GetParam().key, GetParam().value);
+  EXPECT_EQ(TempFolder::Read(path), GetParam().after);
+  EXPECT_EQ(file.ReadString(GetParam().section, GetParam().key), GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, IniWriteTest,
+    ::testing::Values(
+        WriteCase{"ReplaceValue", "; servers\r\n[ServerIp]\r\nip_address=1.2.3.4\r\nServerPort=1898\r\n",
+                  "ServerIp", "ip_address", "127.0.0.1",
+                  "; servers\r\n[ServerIp]\r\nip_address=127.0.0.1\r\nServerPort=1898\r\n"},
+        WriteCase{"ReplaceKeepsKeySpellingAndLfEnding", "[TempUse]\nRevCount = 07\n", "tempuse", "revcount",
+                  "00", "[TempUse]\nRevCount =00\n"},
+        WriteCase{"NewKeyAfterLastLineOfSection", "[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n", "A", "z", "3",
+                  "[A]\r\nx=1\r\nz=3\r\n\r\n[B]\r\ny=2\r\n"},
+        WriteCase{"NewKeyInSectionWithoutLineEnd", "[A]", "A", "z", "3", "[A]\r\nz=3\r\n"},
+        WriteCase{"NewSectionAtEnd", "[ServerIp]\nip_address=127.0.0.1", "TempUse", "RevCount", "00",
+                  "[ServerIp]\nip_address=127.0.0.1\r\n[TempUse]\r\nRevCount=00\r\n"},
+        WriteCase{"EmptyFile", "", "OperatorInfo", "OperPass", "", "[OperatorInfo]\r\nOperPass=\r\n"},
+        WriteCase{"GbkValueAndOtherBytesKept", "\xB8\xF4=\xC8\xD5\r\n[A]\r\nx=1\r\n", "A", "x", Gbk("仓位"),
+                  "\xB8\xF4=\xC8\xD5\r\n[A]\r\nx=" + Gbk("仓位") + "\r\n"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST(IniFile, CreatesMissingFileOwnerOnly) {
+  TempFolder folder;
+  const std::string path = folder.File("Stocksoft.ini");
+  IniFile(path).WriteString("TempUse", "TempDate", "2011-01-01 23:59:59");
+  EXPECT_EQ(TempFolder::Read(path), "[TempUse]\r\nTempDate=2011-01-01 23:59:59\r\n");
+  struct stat info {};
+  ASSERT_EQ(::stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST(IniFile, ExistingFileKeepsItsModeAndNoTempFileRemains) {
+  TempFolder folder;
+  const std::string path = folder.File("Stocksoft.ini");
+  TempFolder::Write(path, kServer);
+  ::chmod(path.c_str(), 0644);
+  IniFile(path).WriteString("ServerIp", "ServerPort", "2000");
+  struct stat info {};
+  ASSERT_EQ(::stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0644u);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+}
+
+TEST(IniFile, LineBreakEndsAWrittenValue) {
+  TempFolder folder;
+  const std::string path = folder.File("Stocksoft.ini");
+  IniFile file(path);
+  file.WriteString("A", "x", "1\r\n[B]\r\ny=evil");
+  EXPECT_EQ(file.ReadString("A", "x"), "1");
+  EXPECT_EQ(file.ReadString("B", "y"), "");
+}
+
+TEST(IniFile, FailedWriteRaisesAndLeavesOldFileWhole) {
+  TempFolder folder;
+  // A missing folder, a name that is a folder, and names no line can hold.
+  const std::string missing = folder.File("absent/Stocksoft.ini");
+  EXPECT_THROW(IniFile(missing).WriteString("A", "x", "1"), EIniFileException);
+
+  const std::string isFolder = folder.File("Stocksoft.ini");
+  std::filesystem::create_directory(isFolder);
+  try {
+    IniFile(isFolder).WriteString("A", "x", "1");
+    FAIL() << "no error";
+  } catch (const EIniFileException& error) {
+    EXPECT_EQ(error.Message(), "Unable to write to " + isFolder);
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+
+  const std::string path = folder.File("other.ini");
+  TempFolder::Write(path, kServer);
+  EXPECT_THROW(IniFile(path).WriteString("A\r\n", "x", "1"), EIniFileException);
+  EXPECT_THROW(IniFile(path).WriteString("A", "x=y", "1"), EIniFileException);
+  EXPECT_EQ(TempFolder::Read(path), kServer);
+}
+
+}  // namespace
+}  // namespace morvik
