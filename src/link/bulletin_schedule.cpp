@@ -1,0 +1,69 @@
+#include "link/bulletin_schedule.hpp"
+
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "base/text.hpp"
+#include "base/texts.hpp"
+
+namespace morvik {
+
+namespace {
+constexpr int kFirstAskingHour = 15;
+}  // namespace
+
+bool BulletinBoxIsCurrent(std::string_view boxText, const DateTime& now) {
+  const std::string firstLine = Trim(boxText.substr(0, boxText.find_first_of("\r\n")));
+  const auto boxDate = ParseDateTime(std::string(Field(firstLine, 1, 10)) + " 00:00:00");
+  if (!boxDate) return false;
+  const DateTime today{now.year, now.month, now.day, 0, 0, 0, 0};
+  return *boxDate >= today;
+}
+
+void TimDateTimer(Session& session, ClientSocket& socket, Journals& journals, MainView& view, Alerts& alerts,
+                  Timer& date, const Clock& clock) {
+  if (clock.LocalNow().hour < kFirstAskingHour) return;
+
+  const TUseInfo& use = session.useInfo;
+  // The reserved user's box is its record of what has arrived: a current box
+  // means there is nothing to ask for today.
+  if (use.UseId == kReservedUserId) {
+    const std::string boxText = view.DateInfoText();
+    if (!Trim(boxText).empty()) {
+      if (BulletinBoxIsCurrent(boxText, clock.LocalNow())) return;
+      view.ClearDateInfo();
+      journals.DeleteDate(session.bulletinJournalName);
+    }
+  }
+
+  const std::string request = RequestText(kBulletinCode, use);
+  std::unique_ptr<Connection> connection;
+  try {
+    connection = socket.Open();
+  } catch (const ConnectionFailure&) {
+    view.SetLabel(Label::Net, texts::kLinkLost);
+    date.SetEnabled(false);
+    return;
+  }
+  // The connection stays open until every step of the tick has run.
+  const std::string reply = connection->Exchange(request, kScheduleWaitMs);
+  if (!HasCode(reply, kBulletinCode) || Field(reply, 5, 1) != "0") return;
+
+  const std::string_view bulletinDate = Field(reply, 6, 20);
+  const std::string_view text = Field(reply, 26, 200);
+  session.bulletinJournalName = BulletinJournalName(use.UseId);
+  // A delivered bulletin is shown even when the journal refuses it.
+  std::exception_ptr journalError;
+  try {
+    journals.writeDate(bulletinDate, text, session.bulletinJournalName);
+  } catch (...) {
+    journalError = std::current_exception();
+  }
+  view.AddDateInfo(bulletinDate, text);
+  alerts.BeepWav();
+  alerts.EnableTimeShow();
+  if (journalError) std::rethrow_exception(journalError);
+}
+
+}  // namespace morvik
