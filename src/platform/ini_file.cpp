@@ -209,6 +209,12 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     updated.append(line.ending);
   };
   auto newKeyLine = [&] { return std::string(key) + "=" + std::string(value) + "\r\n"; };
+  // What a last line needs before a new line can follow it.
+  auto completion = [](const Line& line) -> std::string_view {
+    if (line.ending.empty()) return "\r\n";
+    if (line.ending == "\r") return "\n";
+    return {};
+  };
 
   if (found.key) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -225,13 +231,13 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     for (std::size_t i = 0; i < lines.size(); ++i) {
       appendLine(lines[i]);
       if (i == found.lastContent) {
-        if (lines[i].ending.empty()) updated.append("\r\n");
+        updated.append(completion(lines[i]));
         updated.append(newKeyLine());
       }
     }
   } else {
     updated = content;
-    if (!lines.empty() && lines.back().ending.empty()) updated.append("\r\n");
+    if (!lines.empty()) updated.append(completion(lines.back()));
     updated.append("[").append(section).append("]\r\n").append(newKeyLine());
   }
 

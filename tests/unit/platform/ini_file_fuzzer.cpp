@@ -15,6 +15,11 @@ namespace {
 std::string FolderForRun() {
   std::string pattern = "/tmp/morvik-ini-fuzz-XXXXXX";
   if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+  static std::string made = pattern;
+  std::atexit([] {
+    ::unlink((made + "/Stocksoft.ini").c_str());
+    ::rmdir(made.c_str());
+  });
   return pattern;
 }
 

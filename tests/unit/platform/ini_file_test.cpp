@@ -99,6 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"NewKeyInSectionWithoutLineEnd", "[A]", "A", "z", "3", "[A]\r\nz=3\r\n"},
         WriteCase{"NewSectionAtEnd", "[ServerIp]\nip_address=127.0.0.1", "TempUse", "RevCount", "00",
                   "[ServerIp]\nip_address=127.0.0.1\r\n[TempUse]\r\nRevCount=00\r\n"},
+        WriteCase{"LastLineEndingInBareCr", "[A]\r\nx=1\r", "B", "y", "2", "[A]\r\nx=1\r\n[B]\r\ny=2\r\n"},
         WriteCase{"EmptyFile", "", "OperatorInfo", "OperPass", "", "[OperatorInfo]\r\nOperPass=\r\n"},
         WriteCase{"GbkValueAndOtherBytesKept", "\xB8\xF4=\xC8\xD5\r\n[A]\r\nx=1\r\n", "A", "x", Gbk("仓位"),
                   "\xB8\xF4=\xC8\xD5\r\n[A]\r\nx=" + Gbk("仓位") + "\r\n"}),
