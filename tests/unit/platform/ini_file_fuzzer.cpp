@@ -12,16 +12,22 @@
 
 namespace {
 
-std::string FolderForRun() {
-  std::string pattern = "/tmp/morvik-ini-fuzz-XXXXXX";
-  if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-  static std::string made = pattern;
-  std::atexit([] {
-    ::unlink((made + "/Stocksoft.ini").c_str());
-    ::rmdir(made.c_str());
-  });
-  return pattern;
-}
+// A folder of its own for each input, removed afterwards: libFuzzer may end
+// the process without running any exit handler.
+class InputFolder {
+ public:
+  InputFolder() {
+    if (::mkdtemp(folder_.data()) == nullptr) std::abort();
+  }
+  ~InputFolder() {
+    ::unlink(File().c_str());
+    ::rmdir(folder_.c_str());
+  }
+  std::string File() const { return folder_ + "/Stocksoft.ini"; }
+
+ private:
+  std::string folder_ = "/tmp/morvik-ini-fuzz-XXXXXX";
+};
 
 void Check(bool condition, const char* what) {
   if (!condition) {
@@ -33,8 +39,8 @@ void Check(bool condition, const char* what) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::string folder = FolderForRun();
-  static const std::string path = folder + "/Stocksoft.ini";
+  const InputFolder folder;
+  const std::string path = folder.File();
   const std::string content(reinterpret_cast<const char*>(data), size);
   std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
 
