@@ -172,8 +172,11 @@ void Journals::DeleteDate(std::string_view fileName) {
   const std::string path = PathOf(fileName);
   if (!journal_file::Exists(path)) return;
   const std::int64_t now = ToMilliseconds(clock_.LocalNow());
+  std::string dateTime;  // reused, so a long journal costs no allocation per line
   Purge(path, [&](std::string_view line) {
-    const auto date = ParseDateTime(std::string(Field(line, 1, 10)) + " 15:00:01");
+    dateTime.assign(Field(line, 1, 10));
+    dateTime += " 15:00:01";
+    const auto date = ParseDateTime(dateTime);
     return date && now <= ToMilliseconds(*date) + kMillisecondsPerDay;
   });
 }
