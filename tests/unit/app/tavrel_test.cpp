@@ -16,12 +16,13 @@ using Events = std::vector<std::string>;
 
 class TavrelTest : public ::testing::Test {
  protected:
-  TavrelTest() {
-    folder = fs::temp_directory_path() /
-             ("morvik-tavrel-" + std::to_string(::getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  static fs::path MakeFolder() {
+    const fs::path folder =
+        fs::temp_directory_path() / ("morvik-tavrel-" + std::to_string(::getpid()) + "-" +
+                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(folder);
     fs::create_directories(folder);
+    return folder;
   }
   ~TavrelTest() override { fs::remove_all(folder); }
 
@@ -33,8 +34,11 @@ class TavrelTest : public ::testing::Test {
     return {std::istreambuf_iterator<char>(in), {}};
   }
 
-  // Signs in as 000001 without a dialog, as a successful sign-in leaves it.
+  // Creates the window and signs in as 000001 without a dialog, as a
+  // successful sign-in leaves it.
   void SignIn() {
+    WriteFile("Stocksoft.ini", "[ServerIp]\r\nip_address=127.0.0.1\r\nServerPort=7000\r\n");
+    tavrel.FormCreate();
     tavrel.FormShowBeforeSignIn();
     tavrel.session().useInfo = {"000001", "secret"};
     tavrel.session().pickJournalName = "000001StockInfo.txt";
@@ -42,7 +46,7 @@ class TavrelTest : public ::testing::Test {
     ASSERT_TRUE(tavrel.FormShowAfterSignIn(kSignedInTag));
   }
 
-  fs::path folder;
+  fs::path folder = MakeFolder();  // first: the core below is made in it
   testing::FakeMainView view;
   testing::FakeMessageBoxes messages;
   testing::FakeClock clock{DateTime{2011, 1, 5, 9, 30, 0, 0}};
@@ -148,8 +152,8 @@ TEST_F(TavrelTest, TheChimeStartsFiveTimesAtOneSecondStepsRewindingOnlyAFinished
   };
   tavrel.BeepWav();
   EXPECT_EQ(sleeper.sleeps, (std::vector<int>{1000, 1000, 1000, 1000, 1000}));
-  EXPECT_EQ(player.events, (Events{"SeekToStart", "Play", "SeekToStart", "Play", "SeekToStart", "Play",
-                                   "Play", "Play"}));
+  EXPECT_EQ(player.events,
+            (Events{"SeekToStart", "Play", "SeekToStart", "Play", "SeekToStart", "Play", "Play", "Play"}));
 }
 
 TEST_F(TavrelTest, AChimeThatIsNotOpenWaitsOneSecondAndEndsSilently) {
@@ -163,7 +167,8 @@ TEST_F(TavrelTest, APickChimesThenStartsTimeShowOnceWhichBringsTheWindowBack) {
   player.open = true;
   player.position = player.length;
   player.onPlay = [](testing::FakeSoundPlayer& p) { p.position = p.length; };  // a short sound
-  const std::string pick = std::string("73020") + "600519" + "Maotai    " + "2011-01-05 10:00:00 " + "1700.00";
+  const std::string pick =
+      std::string("73020") + "600519" + "Maotai    " + "2011-01-05 10:00:00 " + "1700.00";
   socket.script = {pick, pick};
   tavrel.TimReInfoTimer();
   EXPECT_TRUE(timeShow.enabled);
