@@ -243,8 +243,17 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
 
   struct stat oldStat {};
   const bool existed = old && ::stat(path_.c_str(), &oldStat) == 0;
+  // A settings file reached through a link is replaced where it really is,
+  // so the link stays a link.
+  std::string target = path_;
+  if (existed) {
+    if (char* real = ::realpath(path_.c_str(), nullptr)) {
+      target = real;
+      std::free(real);
+    }
+  }
 
-  std::string temp = FolderOf(path_) + "/.ini-XXXXXX";
+  std::string temp = FolderOf(target) + "/.ini-XXXXXX";
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) throw failure;
   bool ok = WriteAll(fd, updated);
@@ -261,14 +270,14 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
   }
   ok = ok && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
-  ok = ok && ::rename(temp.c_str(), path_.c_str()) == 0;
+  ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
   if (!ok) {
     ::unlink(temp.c_str());
     throw failure;
   }
   // The rename itself is made durable by syncing the folder; a folder that
   // cannot be opened for that still holds the new file.
-  const int folder = ::open(FolderOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int folder = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder >= 0) {
     ::fsync(folder);
     ::close(folder);

@@ -127,6 +127,17 @@ TEST(IniFile, ExistingFileKeepsItsModeAndNoTempFileRemains) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
 }
 
+TEST(IniFile, WritesThroughALink) {
+  TempFolder folder;
+  const std::string real = folder.File("real.ini");
+  const std::string link = folder.File("Stocksoft.ini");
+  TempFolder::Write(real, kServer);
+  std::filesystem::create_symlink(real, link);
+  IniFile(link).WriteString("ServerIp", "ServerPort", "2000");
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(IniFile(real).ReadString("ServerIp", "ServerPort"), "2000");
+}
+
 TEST(IniFile, LineBreakEndsAWrittenValue) {
   TempFolder folder;
   const std::string path = folder.File("Stocksoft.ini");
