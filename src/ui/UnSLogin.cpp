@@ -1,0 +1,148 @@
+#include "ui/UnSLogin.hpp"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QTimer>
+
+#include "ui/gbk.hpp"
+#include "ui/skin.hpp"
+
+namespace morvik::ui {
+
+namespace {
+
+const QColor kFieldGround{0x38, 0x38, 0x38};
+const QColor kCheckGround{0x23, 0x23, 0x23};
+const QColor kMenuColour{0xF0, 0xF0, 0xF0};
+
+QLineEdit* Box(QWidget* parent, QRect geometry, QColor ground, int limit) {
+  auto* box = new QLineEdit(parent);
+  box->setGeometry(geometry);
+  box->setFrame(false);
+  box->setFont(WindowFont());
+  box->setValidator(new GbkLengthValidator(box, limit));
+  QPalette colours = box->palette();
+  colours.setColor(QPalette::Base, ground);
+  colours.setColor(QPalette::Text, Qt::black);
+  box->setPalette(colours);
+  return box;
+}
+
+}  // namespace
+
+QValidator::State GbkLengthValidator::validate(QString& input, int& position) const {
+  // Cut from just before the cursor, where the new text went in.
+  while (GbkLength(input) > limit_ && position > 0) {
+    int cut = 1;
+    if (position >= 2 && input[position - 1].isLowSurrogate() && input[position - 2].isHighSurrogate())
+      cut = 2;
+    input.remove(position - cut, cut);
+    position -= cut;
+  }
+  return GbkLength(input) > limit_ ? Invalid : Acceptable;
+}
+
+TFrmSLogin::TFrmSLogin(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
+  setWindowTitle(slogin_texts::kCaption);
+  setWindowIcon(skin::TrayIcon());
+  setFixedSize(kClientSize);
+  setFont(WindowFont());
+  setModal(true);
+
+  Image1 = new Picture(this, skin::LoginBackground(), Picture::Fit::Stretch);
+  Image1->setGeometry(0, 0, 337, 230);
+
+  LabName = new TextLabel(this, slogin_texts::kName, Qt::white, kFieldGround, false);
+  LabName->setGeometry(50, 75, 45, 15);
+  EdtName = Box(this, QRect(103, 73, 123, 23), Qt::white, kBoxLimit);
+
+  LabPass = new TextLabel(this, slogin_texts::kPass, Qt::white, kFieldGround, false);
+  LabPass->setGeometry(50, 109, 38, 15);
+  EdtPass = Box(this, QRect(103, 107, 123, 23), kMenuColour, kBoxLimit);
+  EdtPass->setEchoMode(QLineEdit::Password);
+
+  CbSavePass = new QCheckBox(slogin_texts::kSavePass, this);
+  CbSavePass->setGeometry(50, 144, 97, 17);
+  CbSavePass->setFont(WindowFont());
+  CbSavePass->setAutoFillBackground(true);
+  CbSavePass->setBackgroundRole(QPalette::Window);
+  QPalette check = CbSavePass->palette();
+  check.setColor(QPalette::Window, kCheckGround);
+  check.setColor(QPalette::WindowText, Qt::white);
+  CbSavePass->setPalette(check);
+  CbSavePass->setChecked(false);
+
+  SpeedButton1 =
+      new PictureButton(this, skin::LoginButton(slogin_texts::kSignIn), PictureButton::Kind::FullPicture);
+  SpeedButton1->setGeometry(49, 179, 60, 22);
+  connect(SpeedButton1, &QAbstractButton::clicked, this, &TFrmSLogin::signInClicked);
+  SpeedButton3 =
+      new PictureButton(this, skin::LoginButton(slogin_texts::kCancel), PictureButton::Kind::FullPicture);
+  SpeedButton3->setGeometry(166, 179, 60, 22);
+  connect(SpeedButton3, &QAbstractButton::clicked, this, &TFrmSLogin::cancelClicked);
+
+  setTabOrder(EdtName, EdtPass);
+  setTabOrder(EdtPass, CbSavePass);
+  // Key preview: the dialog sees every key before the control with the focus.
+  for (QWidget* control :
+       {static_cast<QWidget*>(EdtName), static_cast<QWidget*>(EdtPass), static_cast<QWidget*>(CbSavePass)})
+    control->installEventFilter(this);
+}
+
+std::string TFrmSLogin::NameText() const { return ToGbk(EdtName->text()); }
+std::string TFrmSLogin::PassText() const { return ToGbk(EdtPass->text()); }
+void TFrmSLogin::SetNameText(std::string_view text) { SetBoxText(EdtName, text); }
+void TFrmSLogin::SetPassText(std::string_view text) { SetBoxText(EdtPass, text); }
+bool TFrmSLogin::SavePassChecked() const { return CbSavePass->isChecked(); }
+void TFrmSLogin::SetSavePassChecked(bool checked) { CbSavePass->setChecked(checked); }
+
+void TFrmSLogin::SetBoxText(QLineEdit* box, std::string_view text) {
+  // The length limit is the typist's: text put in by the program is shown
+  // whole, as an edit box's limit does.
+  const QValidator* limit = box->validator();
+  box->setValidator(nullptr);
+  box->setText(FromGbk(text));
+  box->setValidator(limit);
+}
+
+void TFrmSLogin::Close() { done(QDialog::Rejected); }
+
+int TFrmSLogin::ShowModal() {
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect area = screen->geometry();
+    move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
+  }
+  return exec();
+}
+
+bool TFrmSLogin::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+      // Enter moves on (name, password, check box, name again); it never signs in.
+      focusNextChild();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void TFrmSLogin::keyPressEvent(QKeyEvent* event) {
+  // Neither Enter nor Escape closes the dialog: only its two buttons do.
+  if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void TFrmSLogin::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // Without a window manager nobody else gives the dialog the keyboard.
+  activateWindow();
+  EdtName->setFocus();
+  QTimer::singleShot(0, this, &TFrmSLogin::activated);
+}
+
+}  // namespace morvik::ui

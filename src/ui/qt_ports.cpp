@@ -1,0 +1,36 @@
+#include "ui/qt_ports.hpp"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include "ui/error_report.hpp"
+#include "ui/gbk.hpp"
+
+namespace morvik::ui {
+
+void QtMessageBoxes::ShowMessage(std::string_view text, std::string_view caption) {
+  QWidget* parent = QApplication::activeModalWidget();
+  if (parent == nullptr) parent = fallbackParent_;
+  QMessageBox box(QMessageBox::NoIcon, FromGbk(caption), FromGbk(text), QMessageBox::Ok, parent);
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
+}
+
+QtTimer::QtTimer(int intervalMs, std::function<void()> onTimer) : onTimer_(std::move(onTimer)) {
+  timer_.setInterval(intervalMs);
+  timer_.setTimerType(Qt::CoarseTimer);
+  QObject::connect(&timer_, &QTimer::timeout, [this] {
+    if (onTimer_) RunHandler(onTimer_);
+  });
+}
+
+void QtTimer::SetEnabled(bool enabled) {
+  if (enabled == timer_.isActive()) return;
+  if (enabled) {
+    timer_.start();
+  } else {
+    timer_.stop();
+  }
+}
+
+}  // namespace morvik::ui

@@ -1,0 +1,56 @@
+#include "ui/shell.hpp"
+
+#include "ui/error_report.hpp"
+
+namespace morvik::ui {
+
+Shell::Shell(ShellPorts ports, std::string programFolder)
+    : ports_(ports),
+      window_(std::make_unique<TFrmTavrel>()),
+      qtMessages_(window_.get()),
+      messages_(ports.messages != nullptr ? *ports.messages : qtMessages_),
+      reInfo_(kReInfoIntervalMs, [this] { core_->TimReInfoTimer(); }),
+      date_(kDateIntervalMs, [this] { core_->TimDateTimer(); }),
+      timeShow_(kTimeShowIntervalMs, [this] { core_->TimeShowTimer(); }) {
+  core_ = std::make_unique<Tavrel>(TavrelPorts{*window_, messages_, ports_.clock, ports_.socket, reInfo_,
+                                               date_, timeShow_, *window_, ports_.player, ports_.sleeper},
+                                   std::move(programFolder));
+  QObject::connect(window_.get(), &TFrmTavrel::minimiseClicked,
+                   [this] { RunHandler([this] { core_->application().Minimize(); }); });
+  QObject::connect(window_.get(), &TFrmTavrel::trayPressed, [this] {
+    try {
+      core_->application().Restore();
+    } catch (const std::exception&) {
+      // The icon's handler swallows its errors.
+    }
+  });
+  QObject::connect(window_.get(), &TFrmTavrel::activated,
+                   [this] { RunHandler([this] { core_->FormActivate(); }); });
+}
+
+Shell::~Shell() = default;
+
+void Shell::Create() {
+  RunHandler([this] { core_->FormCreate(); });
+  dialog_ = std::make_unique<TFrmSLogin>();
+  login_ = std::make_unique<LoginExchange>(*dialog_, messages_, ports_.socket, *window_, core_->session(),
+                                           core_->SettingsPath());
+  QObject::connect(dialog_.get(), &TFrmSLogin::activated,
+                   [this] { RunHandler([this] { login_->FormActivate(); }); });
+  QObject::connect(dialog_.get(), &TFrmSLogin::signInClicked,
+                   [this] { RunHandler([this] { login_->SpeedButton1Click(); }); });
+  QObject::connect(dialog_.get(), &TFrmSLogin::cancelClicked,
+                   [this] { RunHandler([this] { login_->SpeedButton3Click(); }); });
+}
+
+bool Shell::ShowFirst() {
+  RunHandler([this] { core_->FormShowBeforeSignIn(); });
+  dialog_->ShowModal();
+  bool signedIn = false;
+  RunHandler([this, &signedIn] { signedIn = core_->FormShowAfterSignIn(dialog_->Tag()); });
+  if (!signedIn) return false;
+  window_->ShowCentred();
+  return true;
+}
+
+}  // namespace morvik::ui

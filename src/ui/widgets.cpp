@@ -1,0 +1,89 @@
+#include "ui/widgets.hpp"
+
+#include <QPainter>
+
+namespace morvik::ui {
+
+QFont WindowFont(int pixelSize) {
+  QFont font(QStringLiteral("宋体"));
+  font.setPixelSize(pixelSize);
+  return font;
+}
+
+TextLabel::TextLabel(QWidget* parent, const QString& text, QColor foreground, QColor background,
+                     bool autoWidth)
+    : QLabel(parent), autoWidth_(autoWidth) {
+  setTextFormat(Qt::PlainText);
+  setFont(WindowFont());
+  setAutoFillBackground(true);
+  QPalette colours = palette();
+  colours.setColor(QPalette::Window, background);
+  colours.setColor(QPalette::WindowText, foreground);
+  setPalette(colours);
+  setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  setMargin(0);
+  setIndent(0);
+  // Pressing on a label does not start a drag of the window.
+  setAttribute(Qt::WA_NoMousePropagation);
+  SetCaption(text);
+}
+
+void TextLabel::SetCaption(const QString& text) {
+  setText(text);
+  if (autoWidth_) resize(fontMetrics().horizontalAdvance(text), height());
+}
+
+Picture::Picture(QWidget* parent, QPixmap pixmap, Fit fit)
+    : QWidget(parent), pixmap_(std::move(pixmap)), fit_(fit) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void Picture::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  if (fit_ == Fit::Stretch) {
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(rect(), pixmap_);
+  } else {
+    painter.drawPixmap(0, 0, pixmap_);
+  }
+}
+
+PictureButton::PictureButton(QWidget* parent, QPixmap pixmap, Kind kind)
+    : QAbstractButton(parent), pixmap_(std::move(pixmap)), kind_(kind) {
+  setFocusPolicy(Qt::NoFocus);
+  setAttribute(Qt::WA_NoMousePropagation);
+}
+
+void PictureButton::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  if (kind_ == Kind::FullPicture) {
+    painter.drawPixmap(0, 0, pixmap_);
+    return;
+  }
+  const int shift = isDown() ? 1 : 0;
+  painter.drawPixmap((width() - pixmap_.width()) / 2 + shift, (height() - pixmap_.height()) / 2 + shift,
+                     pixmap_);
+}
+
+BevelPanel::BevelPanel(QWidget* parent, QColor ground) : QWidget(parent), ground_(ground) {
+  setAttribute(Qt::WA_NoMousePropagation);
+}
+
+void BevelPanel::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), ground_);
+  DrawRaisedBevel(painter, rect());
+}
+
+void DrawRaisedBevel(QPainter& painter, const QRect& rect) {
+  painter.save();
+  painter.setPen(QColor(0xFF, 0xFF, 0xFF));
+  painter.drawLine(rect.topLeft(), rect.topRight() - QPoint(1, 0));
+  painter.drawLine(rect.topLeft(), rect.bottomLeft() - QPoint(0, 1));
+  painter.setPen(QColor(0x80, 0x80, 0x80));
+  painter.drawLine(rect.bottomLeft(), rect.bottomRight());
+  painter.drawLine(rect.topRight(), rect.bottomRight());
+  painter.restore();
+}
+
+}  // namespace morvik::ui

@@ -1,0 +1,74 @@
+// Small controls the windows are built from: pictures, picture buttons,
+// panels with a raised bevel, and labels that show text as it is.
+#pragma once
+
+#include <QAbstractButton>
+#include <QColor>
+#include <QLabel>
+#include <QPixmap>
+#include <QWidget>
+
+namespace morvik::ui {
+
+// The face the windows ask for; fontconfig gives a CJK face in its place.
+QFont WindowFont(int pixelSize = 15);
+
+// A label that shows its text as plain text (never markup), in the window
+// font, with its own colours. With autoWidth it takes the width of its text.
+class TextLabel : public QLabel {
+ public:
+  TextLabel(QWidget* parent, const QString& text, QColor foreground, QColor background, bool autoWidth);
+  void SetCaption(const QString& text);
+
+ private:
+  bool autoWidth_;
+};
+
+// A picture, drawn stretched over the control or unscaled from its corner.
+class Picture : public QWidget {
+ public:
+  enum class Fit { Stretch, Unscaled };
+  Picture(QWidget* parent, QPixmap pixmap, Fit fit);
+  const QPixmap& pixmap() const { return pixmap_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QPixmap pixmap_;
+  Fit fit_;
+};
+
+// A button that is only a picture and never takes the keyboard focus. A
+// glyph is centred and pressed down a pixel while held; a full picture
+// fills the button as it is.
+class PictureButton : public QAbstractButton {
+ public:
+  enum class Kind { Glyph, FullPicture };
+  PictureButton(QWidget* parent, QPixmap pixmap, Kind kind);
+  const QPixmap& pixmap() const { return pixmap_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QPixmap pixmap_;
+  Kind kind_;
+};
+
+// A panel with a 1-pixel raised bevel around a plain ground.
+class BevelPanel : public QWidget {
+ public:
+  BevelPanel(QWidget* parent, QColor ground);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QColor ground_;
+};
+
+// Draws the 1-pixel raised bevel inside the rectangle.
+void DrawRaisedBevel(QPainter& painter, const QRect& rect);
+
+}  // namespace morvik::ui
