@@ -35,6 +35,11 @@ test-fuzz: setup
 	@cmake --build $(BUILD_FUZZ) -j $(JOBS) --target fuzzers
 	ctest --test-dir $(BUILD_FUZZ) --output-on-failure -L fuzz
 
+# Starts morvik-server on loopback and the client against it (under Xvfb when
+# there is no display). Ctrl-C stops both.
+demo: build
+	@scripts/demo.sh $(BUILD)
+
 bench: build
 	@for b in $(BUILD)/bench/*; do [ -x "$$b" ] && "$$b"; done
 
