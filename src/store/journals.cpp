@@ -83,10 +83,11 @@ bool IsReservedPickJournal(std::string_view fileName) {
 
 // A file name that stays inside the application folder. A bad name is
 // refused rather than repaired: a repaired name could be another user's
-// journal, and nothing outside the folder is ever touched.
+// journal, and nothing outside the folder is ever touched. A backslash is an
+// ordinary byte here (and the trail byte of some GBK characters).
 bool IsPlainFileName(std::string_view fileName) {
   if (fileName.empty() || fileName == "." || fileName == "..") return false;
-  return fileName.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+  return fileName.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
 }
 
 }  // namespace

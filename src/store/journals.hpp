@@ -10,7 +10,7 @@ namespace morvik {
 
 // Every operation raises EInOutError when its file cannot be created, opened,
 // read or written, and when the file name would lead out of the application
-// folder (empty, ".", "..", or holding '/', '\' or a NUL byte).
+// folder (empty, ".", "..", or holding '/' or a NUL byte).
 class Journals {
  public:
   Journals(const Clock& clock, MainView& view);

@@ -36,16 +36,30 @@ class CheckingView : public MainView {
   void SetLabel(Label, std::string_view) override {}
 };
 
+// A memory file system where there is one: the purges sync every rewrite to
+// disk, which on a real disk would make each run slow.
 std::string MakeFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "morvik-fuzz-XXXXXX").string();
+  const std::filesystem::path base =
+      std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+  std::string pattern = (base / "morvik-fuzz-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) __builtin_trap();
   return pattern + "/";
 }
 
+// Removes the folder when the fuzzer exits.
+struct ScratchFolder {
+  const std::string path = MakeFolder();
+  ~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::string folder = MakeFolder();
+  static const ScratchFolder scratch;
+  const std::string& folder = scratch.path;
   static FixedClock clock;
   static CheckingView view;
   static Journals journals(clock, view);

@@ -261,9 +261,9 @@ TEST_F(JournalsTest, NamesThatLeadOutOfTheFolderAreRefused) {
   std::filesystem::create_directory(folder.PathOf("app"));
   journals.SetFolder(folder.PathOf("app/"));
   folder.Write("StockInfo.txt", PickLine("2011-01-01 10:00:00"));
-  for (const std::string_view name : {std::string_view("../StockInfo.txt"), std::string_view("a/b"),
-                                      std::string_view(".."), std::string_view("."), std::string_view(""),
-                                      std::string_view("..\\x"), std::string_view("x\0y", 3)}) {
+  for (const std::string_view name :
+       {std::string_view("../StockInfo.txt"), std::string_view("a/b"), std::string_view(".."),
+        std::string_view("."), std::string_view(""), std::string_view("x\0y", 3)}) {
     EXPECT_THROW(journals.writeInfo("600000", "A", "t", "1", name), EInOutError);
     EXPECT_THROW(journals.writeDate("d", "t", name), EInOutError);
     EXPECT_THROW(journals.ReadInfo(name), EInOutError);
@@ -274,6 +274,12 @@ TEST_F(JournalsTest, NamesThatLeadOutOfTheFolderAreRefused) {
   EXPECT_EQ(folder.Read("StockInfo.txt"), PickLine("2011-01-01 10:00:00"));
   EXPECT_EQ(folder.EntryCount(), 2u);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.PathOf("app")), {}), 0);
+
+  // A backslash is no separator here, and GBK text may hold one as a trail byte.
+  const std::string gbkName = Gbk("乗") + "StockInfo.txt";
+  ASSERT_NE(gbkName.find('\\'), std::string::npos);
+  journals.writeInfo("600000", "A", "t", "1", gbkName);
+  EXPECT_TRUE(folder.Has("app/" + gbkName));
 }
 
 }  // namespace
