@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QTimer>
 
@@ -11,6 +12,16 @@
 namespace morvik::ui {
 
 namespace {
+
+// The password box shows every character as '*'.
+class StarEchoStyle : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returned) const override {
+    if (hint == SH_LineEdit_PasswordCharacter) return '*';
+    return QProxyStyle::styleHint(hint, option, widget, returned);
+  }
+};
 
 const QColor kFieldGround{0x38, 0x38, 0x38};
 const QColor kCheckGround{0x23, 0x23, 0x23};
@@ -61,6 +72,9 @@ TFrmSLogin::TFrmSLogin(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frame
   LabPass->setGeometry(50, 109, 38, 15);
   EdtPass = Box(this, QRect(103, 107, 123, 23), kMenuColour, kBoxLimit);
   EdtPass->setEchoMode(QLineEdit::Password);
+  auto* starEcho = new StarEchoStyle;
+  starEcho->setParent(EdtPass);
+  EdtPass->setStyle(starEcho);
 
   CbSavePass = new QCheckBox(slogin_texts::kSavePass, this);
   CbSavePass->setGeometry(50, 144, 97, 17);

@@ -118,7 +118,7 @@ inline const QString kPicksHeading = QStringLiteral("系统实时选股");
 inline const QString kBulletinHeading = QStringLiteral("隔日仓位控制");
 inline const QString kNoticeTitle = QStringLiteral("敬告：");
 inline const QString kNotice = QStringLiteral(
-    "股市有风险，入市须谨慎！本系统所选股票不构成任何买卖建议。\n"
+    "股市有风险，入市须谨慎！本系统所选股票不构成买卖建议。\n"
     "所选股票仅供学习与交流之用。客服联系电话：400-000-0000");
 inline const QString kWebButton = QStringLiteral("官方网站");
 inline const QString kExitButton = QStringLiteral("退出");

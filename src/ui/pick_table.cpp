@@ -1,8 +1,11 @@
 #include "ui/pick_table.hpp"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QScrollBar>
+#include <QStyleFactory>
 
 #include "ui/widgets.hpp"
 
@@ -37,10 +40,27 @@ void PickCellPainter::paint(QPainter* painter, const QStyleOptionViewItem& optio
 
 namespace {
 
+// The application's style with the grid line colour of one view.
+class GridLineStyle : public QProxyStyle {
+ public:
+  explicit GridLineStyle(QColor colour)
+      : QProxyStyle(QStyleFactory::create(QApplication::style()->name())), colour_(colour) {}
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returned) const override {
+    if (hint == SH_Table_GridLineColor) return static_cast<int>(colour_.rgba());
+    return QProxyStyle::styleHint(hint, option, widget, returned);
+  }
+
+ private:
+  QColor colour_;
+};
+
 void SetGridLineColour(QTableView& view, QColor colour) {
+  auto* style = new GridLineStyle(colour);
+  style->setParent(&view);
+  view.setStyle(style);
   QPalette colours = view.palette();
-  colours.setColor(QPalette::Mid, colour);  // the style's grid line colour
-  colours.setColor(QPalette::Base, Qt::white);
+  colours.setColor(QPalette::Base, Qt::white);  // where no cell is
   view.setPalette(colours);
 }
 
@@ -112,13 +132,11 @@ PickTable::PickTable(QWidget* parent) : QTableWidget(parent) {
   // The design state, until the first reset: 4 columns of 64, 5 empty rows
   // of the default height, the first row and column fixed.
   setColumnCount(4);
+  verticalHeader()->setDefaultSectionSize(24 + 1);
   setRowCount(5);
   static constexpr int kDesignWidths[4] = {64, 64, 64, 64};
   SetWidths(kDesignWidths);
-  for (int row = 0; row < 5; ++row) {
-    setRowHeight(row, 24 + 1);
-    FillRow(row, {});
-  }
+  for (int row = 0; row < 5; ++row) FillRow(row, {});
   codeColumn_->show();
   PlaceCodeColumn();
 }
@@ -144,8 +162,9 @@ void PickTable::Reset(const QStringList& headings) {
   setRowCount(1);
   fixedRows_ = 0;
   SetWidths(kWidths);
-  setRowHeight(0, kHeadingRowHeight + 1);
+  // The default first: changing it resizes the rows that have it.
   verticalHeader()->setDefaultSectionSize(kRowHeight + 1);
+  setRowHeight(0, kHeadingRowHeight + 1);
   FillRow(0, headings);
   PlaceCodeColumn();
 }

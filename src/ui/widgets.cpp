@@ -1,6 +1,7 @@
 #include "ui/widgets.hpp"
 
 #include <QPainter>
+#include <algorithm>
 
 namespace morvik::ui {
 
@@ -30,7 +31,24 @@ TextLabel::TextLabel(QWidget* parent, const QString& text, QColor foreground, QC
 
 void TextLabel::SetCaption(const QString& text) {
   setText(text);
-  if (autoWidth_) resize(fontMetrics().horizontalAdvance(text), height());
+  if (!autoWidth_) return;
+  int width = 0;
+  for (const QString& line : text.split(QLatin1Char('\n')))
+    width = std::max(width, fontMetrics().horizontalAdvance(line));
+  resize(width, height());
+}
+
+void TextLabel::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), palette().color(QPalette::Window));
+  painter.setFont(font());
+  painter.setPen(palette().color(QPalette::WindowText));
+  int baseline = kBaseline;
+  // drawText with a point never reads markup: the text shows as it is.
+  for (const QString& line : text().split(QLatin1Char('\n'))) {
+    painter.drawText(QPoint(0, baseline), line);
+    baseline += kLineStep;
+  }
 }
 
 Picture::Picture(QWidget* parent, QPixmap pixmap, Fit fit)

@@ -20,6 +20,15 @@ class TextLabel : public QLabel {
   TextLabel(QWidget* parent, const QString& text, QColor foreground, QColor background, bool autoWidth);
   void SetCaption(const QString& text);
 
+  // Lines are 15 pixels apart and the first baseline is 13 pixels down, as
+  // for the 15-pixel face the window was laid out for; the faces found here
+  // are taller and would lose the bottom of their glyphs in a 15-pixel label.
+  static constexpr int kLineStep = 15;
+  static constexpr int kBaseline = 13;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
  private:
   bool autoWidth_;
 };
