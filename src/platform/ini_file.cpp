@@ -1,13 +1,9 @@
 #include "platform/ini_file.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
 #include <optional>
 #include <vector>
+
+#include "platform/file_io.hpp"
 
 namespace morvik {
 
@@ -117,49 +113,6 @@ Location Find(const std::vector<Line>& lines, std::string_view section, std::str
   return found;
 }
 
-// The whole file; nullopt when it does not exist. Other failures to read
-// are reported through errorNumber.
-std::optional<std::string> ReadWholeFile(const std::string& path, int& errorNumber) {
-  errorNumber = 0;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    errorNumber = errno;
-    return std::nullopt;
-  }
-  std::string content;
-  char buffer[8192];
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      errorNumber = errno;
-      ::close(fd);
-      return std::nullopt;
-    }
-    if (got == 0) break;
-    content.append(buffer, static_cast<std::size_t>(got));
-  }
-  ::close(fd);
-  return content;
-}
-
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-bool WriteAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t written = ::write(fd, data.data(), data.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    data.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
 // Names that cannot be held by one line of the file, or that would read
 // back as something else.
 bool StorableNames(std::string_view section, std::string_view key) {
@@ -178,8 +131,12 @@ bool StorableNames(std::string_view section, std::string_view key) {
 IniFile::IniFile(std::string path) : path_(std::move(path)) {}
 
 std::string IniFile::ReadString(std::string_view section, std::string_view key) const {
-  int errorNumber = 0;
-  const std::optional<std::string> content = ReadWholeFile(path_, errorNumber);
+  std::optional<std::string> content;
+  try {
+    content = ReadWholeFile(path_);
+  } catch (const EInOutError&) {
+    return {};  // a settings file that cannot be read holds no values
+  }
   if (!content) return {};
   const std::vector<Line> lines = SplitLines(*content);
   const Location found = Find(lines, section, key);
@@ -195,10 +152,12 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
   // as part of it and would turn into lines of their own.
   value = value.substr(0, value.find_first_of(std::string_view("\r\n\0", 3)));
 
-  int errorNumber = 0;
-  const std::optional<std::string> old = ReadWholeFile(path_, errorNumber);
-  if (!old && errorNumber != ENOENT) throw failure;  // never replace a file we could not read
-  const std::string content = old.value_or(std::string());
+  std::string content;
+  try {
+    content = ReadWholeFile(path_).value_or(std::string());
+  } catch (const EInOutError&) {
+    throw failure;  // never replace a file we could not read
+  }
 
   const std::vector<Line> lines = SplitLines(content);
   const Location found = Find(lines, section, key);
@@ -241,46 +200,10 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     updated.append("[").append(section).append("]\r\n").append(newKeyLine());
   }
 
-  struct stat oldStat {};
-  const bool existed = old && ::stat(path_.c_str(), &oldStat) == 0;
-  // A settings file reached through a link is replaced where it really is,
-  // so the link stays a link.
-  std::string target = path_;
-  if (existed) {
-    if (char* real = ::realpath(path_.c_str(), nullptr)) {
-      target = real;
-      std::free(real);
-    }
-  }
-
-  std::string temp = FolderOf(target) + "/.ini-XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) throw failure;
-  bool ok = WriteAll(fd, updated);
-  if (ok) {
-    if (existed) {
-      ok = ::fchmod(fd, oldStat.st_mode & 07777) == 0;
-      // Keeping the owner only matters when we may change it; a refusal is fine.
-      if (ok && (oldStat.st_uid != ::geteuid() || oldStat.st_gid != ::getegid())) {
-        [[maybe_unused]] const int ignored = ::fchown(fd, oldStat.st_uid, oldStat.st_gid);
-      }
-    } else {
-      ok = ::fchmod(fd, 0600) == 0;
-    }
-  }
-  ok = ok && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
-  if (!ok) {
-    ::unlink(temp.c_str());
+  try {
+    ReplaceFileAtomically(path_, updated, ReplaceOptions{.newFileMode = 0600});
+  } catch (const EInOutError&) {
     throw failure;
-  }
-  // The rename itself is made durable by syncing the folder; a folder that
-  // cannot be opened for that still holds the new file.
-  const int folder = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder >= 0) {
-    ::fsync(folder);
-    ::close(folder);
   }
 }
 

@@ -2,11 +2,12 @@
 
 #include <cstdint>
 #include <exception>
+#include <optional>
 
 #include "base/datetime.hpp"
 #include "base/errors.hpp"
 #include "base/text.hpp"
-#include "store/journal_file.hpp"
+#include "platform/file_io.hpp"
 
 namespace morvik {
 
@@ -60,15 +61,16 @@ void ForEachStoredLine(std::string_view content, Visit visit) {
 // Rewrites the journal with the lines that keep() accepts, in their order.
 template <typename Keep>
 void Purge(const std::string& path, Keep keep) {
-  const std::string content = journal_file::ReadAll(path);
+  const std::optional<std::string> content = ReadWholeFile(path);
+  if (!content) return;
   std::string kept;
-  kept.reserve(content.size() + kLineEnd.size());
-  ForEachStoredLine(content, [&](std::string_view line) {
+  kept.reserve(content->size() + kLineEnd.size());
+  ForEachStoredLine(*content, [&](std::string_view line) {
     if (!keep(line)) return;
     kept += line;
     kept += kLineEnd;
   });
-  journal_file::ReplaceAtomically(path, kept);
+  ReplaceFileAtomically(path, kept);
 }
 
 bool IsReservedPickJournal(std::string_view fileName) {
@@ -116,7 +118,7 @@ void Journals::writeInfo(std::string_view code, std::string_view name, std::stri
   line += '*';
   AppendField(line, price);
   line += kLineEnd;
-  journal_file::Append(path, line);
+  AppendToFile(path, line);
 }
 
 void Journals::writeDate(std::string_view date, std::string_view text, std::string_view fileName) {
@@ -127,15 +129,16 @@ void Journals::writeDate(std::string_view date, std::string_view text, std::stri
   line += '*';
   AppendField(line, text);
   line += kLineEnd;
-  journal_file::Append(path, line);
+  AppendToFile(path, line);
 }
 
 void Journals::ReadInfo(std::string_view fileName) {
   view_.InitPintList();
   const std::string path = PathOf(fileName);
-  if (!journal_file::Exists(path)) return;
-  const std::string content = journal_file::ReadAll(path);
-  ForEachLoadedLine(content, [&](std::string_view line) {
+  if (!FileExists(path)) return;
+  const std::optional<std::string> content = ReadWholeFile(path);
+  if (!content) return;
+  ForEachLoadedLine(*content, [&](std::string_view line) {
     try {
       view_.AddPintRow(Trim(Field(line, 1, 6)), Trim(Field(line, 8, 10)), Trim(FieldToEnd(line, 40)),
                        Trim(Field(line, 19, 20)));
@@ -147,18 +150,19 @@ void Journals::ReadInfo(std::string_view fileName) {
 
 void Journals::ReadDate(std::string_view fileName) {
   const std::string path = PathOf(fileName);
-  if (!journal_file::Exists(path)) return;
-  const std::string content = journal_file::ReadAll(path);
-  ForEachLoadedLine(content, [&](std::string_view line) {
+  if (!FileExists(path)) return;
+  const std::optional<std::string> content = ReadWholeFile(path);
+  if (!content) return;
+  ForEachLoadedLine(*content, [&](std::string_view line) {
     view_.AddDateInfo(Trim(Field(line, 1, 20)), Trim(Field(line, 22, 200)));
   });
 }
 
 void Journals::DeleteInfo(std::string_view fileName) {
   const std::string path = PathOf(fileName);
-  if (!journal_file::Exists(path)) return;
+  if (!FileExists(path)) return;
   if (IsReservedPickJournal(fileName)) {
-    journal_file::ReplaceAtomically(path, {});
+    ReplaceFileAtomically(path, {});
     return;
   }
   const DateTime today = clock_.LocalNow();
@@ -171,7 +175,7 @@ void Journals::DeleteInfo(std::string_view fileName) {
 
 void Journals::DeleteDate(std::string_view fileName) {
   const std::string path = PathOf(fileName);
-  if (!journal_file::Exists(path)) return;
+  if (!FileExists(path)) return;
   const std::int64_t now = ToMilliseconds(clock_.LocalNow());
   std::string dateTime;  // reused, so a long journal costs no allocation per line
   Purge(path, [&](std::string_view line) {

@@ -210,6 +210,17 @@ TEST_F(JournalsTest, PurgeKeepsTheFilesModeAndLeavesNoTemporaryFile) {
   EXPECT_EQ(folder.EntryCount(), 1u);
 }
 
+TEST_F(JournalsTest, APurgeRewritesTheJournalALinkLeadsTo) {
+  std::filesystem::create_directory(folder.PathOf("kept"));
+  folder.Write("kept/journal", PickLine("2011-01-06 10:00:00") + PickLine("2011-01-01 10:00:00"));
+  std::filesystem::create_symlink(folder.PathOf("kept/journal"), folder.PathOf(kPicks));
+
+  journals.DeleteInfo(kPicks);
+
+  EXPECT_TRUE(std::filesystem::is_symlink(folder.PathOf(kPicks)));
+  EXPECT_EQ(folder.Read("kept/journal"), PickLine("2011-01-06 10:00:00"));
+}
+
 // A file size limit makes the rewrite fail part-way, as a full disk would.
 class FileSizeLimit {
  public:

@@ -1,15 +1,16 @@
-#include "store/journal_file.hpp"
+#include "platform/file_io.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "base/errors.hpp"
 
-namespace morvik::journal_file {
+namespace morvik {
 
 namespace {
 
@@ -38,12 +39,11 @@ class FileDescriptor {
   int fd_;
 };
 
-int OpenOrFail(const std::string& path, int flags, std::string_view action) {
+int Open(const std::string& path, int flags) {
   int fd;
   do {
     fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) Fail(action, path, errno);
   return fd;
 }
 
@@ -59,14 +59,26 @@ void WriteAllOrFail(int fd, std::string_view bytes, const std::string& path) {
 }
 
 std::string FolderOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
 }
 
-// Makes the rename itself durable. The journal is whole either way, so a
-// folder that cannot be synced is no error.
-void SyncFolder(const std::string& path) {
-  const int fd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+// Where the file at the path really is, links followed; the path itself
+// when that cannot be told.
+std::string RealPathOf(const std::string& path) {
+  char* real = ::realpath(path.c_str(), nullptr);
+  if (real == nullptr) return path;
+  std::string resolved = real;
+  std::free(real);
+  return resolved;
+}
+
+// Makes a rename durable. The file is whole either way, so a folder that
+// cannot be synced is no error.
+void SyncFolder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
@@ -74,13 +86,16 @@ void SyncFolder(const std::string& path) {
 
 }  // namespace
 
-bool Exists(const std::string& path) {
+bool FileExists(const std::string& path) {
   struct stat info;
   return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-std::string ReadAll(const std::string& path) {
-  FileDescriptor file(OpenOrFail(path, O_RDONLY, "open"));
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+  const int fd = Open(path, O_RDONLY);
+  if (fd < 0 && errno == ENOENT) return std::nullopt;
+  if (fd < 0) Fail("open", path, errno);
+  FileDescriptor file(fd);
   std::string content;
   struct stat info;
   if (::fstat(file.Get(), &info) == 0 && info.st_size > 0)
@@ -98,37 +113,43 @@ std::string ReadAll(const std::string& path) {
   return content;
 }
 
-void Append(const std::string& path, std::string_view bytes) {
-  FileDescriptor file(OpenOrFail(path, O_WRONLY | O_APPEND | O_CREAT, "open"));
+void AppendToFile(const std::string& path, std::string_view bytes) {
+  const int fd = Open(path, O_WRONLY | O_APPEND | O_CREAT);
+  if (fd < 0) Fail("open", path, errno);
+  FileDescriptor file(fd);
   WriteAllOrFail(file.Get(), bytes, path);
   if (!file.Close()) Fail("write", path, errno);
 }
 
-void ReplaceAtomically(const std::string& path, std::string_view bytes) {
+void ReplaceFileAtomically(const std::string& path, std::string_view bytes, const ReplaceOptions& options) {
   struct stat original;
-  if (::stat(path.c_str(), &original) != 0) Fail("open", path, errno);
+  const bool existed = ::stat(path.c_str(), &original) == 0;
+  if (!existed && (errno != ENOENT || !options.newFileMode)) Fail("open", path, errno);
+  const std::string target = existed ? RealPathOf(path) : path;
 
-  std::string temporary = path + ".XXXXXX";
+  std::string temporary = target + ".XXXXXX";
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) Fail("create", temporary, errno);
   FileDescriptor file(fd);
   try {
-    // The rewritten journal is the same journal: same permission bits and,
-    // where the system lets us, the same owner.
-    if (::fchmod(file.Get(), original.st_mode & 07777) != 0) Fail("write", temporary, errno);
-    if (::fchown(file.Get(), original.st_uid, original.st_gid) != 0) {
+    // The new content is the same file: same permission bits and, where the
+    // system lets us, the same owner.
+    const mode_t mode = existed ? (original.st_mode & 07777) : static_cast<mode_t>(*options.newFileMode);
+    if (::fchmod(file.Get(), mode) != 0) Fail("write", temporary, errno);
+    if (existed && (original.st_uid != ::geteuid() || original.st_gid != ::getegid())) {
       // Only a privileged process may hand a file to another owner; the
       // content is what matters.
+      [[maybe_unused]] const int ignored = ::fchown(file.Get(), original.st_uid, original.st_gid);
     }
     WriteAllOrFail(file.Get(), bytes, temporary);
     if (::fsync(file.Get()) != 0) Fail("write", temporary, errno);
     if (!file.Close()) Fail("write", temporary, errno);
-    if (::rename(temporary.c_str(), path.c_str()) != 0) Fail("write", path, errno);
+    if (::rename(temporary.c_str(), target.c_str()) != 0) Fail("write", path, errno);
   } catch (...) {
     ::unlink(temporary.c_str());
     throw;
   }
-  SyncFolder(path);
+  SyncFolder(FolderOf(target));
 }
 
-}  // namespace morvik::journal_file
+}  // namespace morvik
