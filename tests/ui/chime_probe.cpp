@@ -18,7 +18,8 @@ int main() {
   testing::FakeDesktopWindow desktop;
   ui::PulseSoundPlayer player;
   ThreadSleeper sleeper;
-  Tavrel tavrel(TavrelPorts{view, messages, clock, socket, reInfo, date, timeShow, desktop, player, sleeper}, "./");
+  Tavrel tavrel(TavrelPorts{view, messages, clock, socket, reInfo, date, timeShow, desktop, player, sleeper},
+                "./");
   try {
     player.Open(kChimeFileName);
   } catch (const std::exception& error) {

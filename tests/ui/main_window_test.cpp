@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTest>
@@ -297,6 +298,26 @@ TEST_F(MainWindowTest, ButtonsSayWhatWasClicked) {
   EXPECT_FALSE(window.isVisible());
 }
 
+// Takes the web page requests instead of a browser.
+class UrlCatcher : public QObject {
+  Q_OBJECT
+ public:
+  QList<QUrl> opened;
+ public slots:
+  void Open(const QUrl& url) { opened.push_back(url); }
+};
+
+TEST_F(MainWindowTest, TheWebButtonOpensTheMakersPage) {
+  UrlCatcher catcher;
+  QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "Open");
+  window.show();
+  QTest::mouseClick(window.Image1, Qt::LeftButton);
+  QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+  ASSERT_EQ(catcher.opened.size(), 1);
+  EXPECT_EQ(catcher.opened[0], QUrl(TFrmTavrel::kWebAddress));
+  EXPECT_TRUE(window.isVisible());
+}
+
 TEST_F(MainWindowTest, FirstShowingCountsAsActivation) {
   QSignalSpy activated(&window, &TFrmTavrel::activated);
   window.show();
@@ -305,3 +326,5 @@ TEST_F(MainWindowTest, FirstShowingCountsAsActivation) {
 
 }  // namespace
 }  // namespace morvik::ui
+
+#include "main_window_test.moc"
