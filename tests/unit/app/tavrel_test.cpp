@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "base/texts.hpp"
 #include "support/fakes.hpp"
+#include "support/temp_folder.hpp"
 
 namespace morvik {
 namespace {
@@ -16,28 +16,10 @@ using Events = std::vector<std::string>;
 
 class TavrelTest : public ::testing::Test {
  protected:
-  static fs::path MakeFolder() {
-    const fs::path folder =
-        fs::temp_directory_path() / ("morvik-tavrel-" + std::to_string(::getpid()) + "-" +
-                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    return folder;
-  }
-  ~TavrelTest() override { fs::remove_all(folder); }
-
-  void WriteFile(const std::string& name, const std::string& content) {
-    std::ofstream(folder / name, std::ios::binary) << content;
-  }
-  std::string ReadFile(const std::string& name) {
-    std::ifstream in(folder / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
-
   // Creates the window and signs in as 000001 without a dialog, as a
   // successful sign-in leaves it.
   void SignIn() {
-    WriteFile("Stocksoft.ini", "[ServerIp]\r\nip_address=127.0.0.1\r\nServerPort=7000\r\n");
+    folder.Write("Stocksoft.ini", "[ServerIp]\r\nip_address=127.0.0.1\r\nServerPort=7000\r\n");
     tavrel.FormCreate();
     tavrel.FormShowBeforeSignIn();
     tavrel.session().useInfo = {"000001", "secret"};
@@ -46,7 +28,8 @@ class TavrelTest : public ::testing::Test {
     ASSERT_TRUE(tavrel.FormShowAfterSignIn(kSignedInTag));
   }
 
-  fs::path folder = MakeFolder();  // first: the core below is made in it
+  testing::TempFolder folder;  // first: the core below is made in it
+  const std::string programFolder = fs::path(folder.Path()).parent_path().string();  // no trailing slash
   testing::FakeMainView view;
   testing::FakeMessageBoxes messages;
   testing::FakeClock clock{DateTime{2011, 1, 5, 9, 30, 0, 0}};
@@ -56,30 +39,30 @@ class TavrelTest : public ::testing::Test {
   testing::FakeSoundPlayer player;
   testing::FakeSleeper sleeper;
   Tavrel tavrel{TavrelPorts{view, messages, clock, socket, reInfo, date, timeShow, desktop, player, sleeper},
-                folder.string()};
+                programFolder};
 };
 
 TEST_F(TavrelTest, CreationSetsTheSocketInstallsTheHookAndOpensTheChimeByItsBareName) {
-  WriteFile("Stocksoft.ini", "[ServerIp]\r\nip_address=127.0.0.1\r\nServerPort=7000\r\n");
+  folder.Write("Stocksoft.ini", "[ServerIp]\r\nip_address=127.0.0.1\r\nServerPort=7000\r\n");
   tavrel.FormCreate();
   EXPECT_EQ(socket.address, "127.0.0.1");
   EXPECT_EQ(socket.port, 7000);
   EXPECT_EQ(player.openedWith, "ding.wav");
-  EXPECT_NE(ReadFile("Stocksoft.ini").find("TempDate=2011-01-05 23:59:59"), std::string::npos);
+  EXPECT_NE(folder.Read("Stocksoft.ini").find("TempDate=2011-01-05 23:59:59"), std::string::npos);
 
   tavrel.application().Minimize();
   EXPECT_EQ(desktop.events, (Events{"MinimizeWindow", "AddTrayIcon", "HideTaskbarEntry"}));
 }
 
 TEST_F(TavrelTest, AChimeThatCannotOpenDoesNotStopCreation) {
-  WriteFile("Stocksoft.ini", "[ServerIp]\r\nip_address=127.0.0.1\r\nServerPort=7000\r\n");
+  folder.Write("Stocksoft.ini", "[ServerIp]\r\nip_address=127.0.0.1\r\nServerPort=7000\r\n");
   player.failOpen = true;
   EXPECT_NO_THROW(tavrel.FormCreate());
   EXPECT_FALSE(player.IsOpen());
 }
 
 TEST_F(TavrelTest, APortThatIsNoNumberSkipsTheRestOfCreation) {
-  WriteFile("Stocksoft.ini", "[ServerIp]\r\nip_address=127.0.0.1\r\nServerPort=18a\r\n");
+  folder.Write("Stocksoft.ini", "[ServerIp]\r\nip_address=127.0.0.1\r\nServerPort=18a\r\n");
   try {
     tavrel.FormCreate();
     FAIL() << "no conversion error";
@@ -87,7 +70,7 @@ TEST_F(TavrelTest, APortThatIsNoNumberSkipsTheRestOfCreation) {
     EXPECT_EQ(e.Message(), "'18a' is not a valid integer value");
   }
   EXPECT_EQ(player.openedWith, "");
-  EXPECT_EQ(ReadFile("Stocksoft.ini").find("TempUse"), std::string::npos);
+  EXPECT_EQ(folder.Read("Stocksoft.ini").find("TempUse"), std::string::npos);
   tavrel.application().Minimize();
   EXPECT_EQ(desktop.events, (Events{"MinimizeWindow"}));  // no hook: no icon, taskbar entry stays
 }
@@ -104,15 +87,15 @@ TEST_F(TavrelTest, ARefusedSignInEndsWithoutTimersAndWithoutTheStartOfDay) {
 
 TEST_F(TavrelTest, TheApplicationFolderIsTheProgramFolderWithOneTrailingSlash) {
   tavrel.FormShowBeforeSignIn();
-  EXPECT_EQ(tavrel.ApplicationFolder(), folder.string() + "/");
-  EXPECT_EQ(tavrel.SettingsPath(), folder.string() + "/Stocksoft.ini");
+  EXPECT_EQ(tavrel.ApplicationFolder(), programFolder + "/");
+  EXPECT_EQ(tavrel.SettingsPath(), folder.PathOf("Stocksoft.ini"));
 }
 
 TEST_F(TavrelTest, TheStartOfDayRunsOnceInItsOrder) {
-  WriteFile("000001StockInfo.txt",
-            "600519*Maotai    *2011-01-04 10:00:00 *1700.00\r\n"
-            "000001*PingAn    *2011-01-05 09:10:00 *12.50\r\n");
-  WriteFile("000001StockDate.txt", "2011-01-04          *hold half\r\n");
+  folder.Write("000001StockInfo.txt",
+               "600519*Maotai    *2011-01-04 10:00:00 *1700.00\r\n"
+               "000001*PingAn    *2011-01-05 09:10:00 *12.50\r\n");
+  folder.Write("000001StockDate.txt", "2011-01-04          *hold half\r\n");
   SignIn();
   EXPECT_TRUE(reInfo.enabled);
   EXPECT_TRUE(date.enabled);

@@ -9,7 +9,7 @@
 #include "base/texts.hpp"
 #include "support/fakes.hpp"
 #include "support/gbk.hpp"
-#include "unit/store/journal_folder.hpp"
+#include "support/temp_folder.hpp"
 
 namespace morvik {
 namespace {
@@ -20,7 +20,7 @@ using testing::FakeClock;
 using testing::FakeMainView;
 using testing::FakeTimer;
 using testing::Gbk;
-using testing::JournalFolder;
+using testing::TempFolder;
 
 constexpr std::string_view kJournal = "123456StockDate.txt";
 constexpr std::string_view kReservedJournal = "000000StockDate.txt";
@@ -70,7 +70,7 @@ class BulletinScheduleTest : public ::testing::Test {
   }
   void Tick() { TimDateTimer(session, socket, journals, view, alerts, date, clock); }
 
-  JournalFolder folder;
+  TempFolder folder;
   FakeClock clock{{2011, 2, 1, 15, 0, 0, 0}};
   StepView view{*this};
   StepAlerts alerts{*this};

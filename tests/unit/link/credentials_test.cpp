@@ -8,7 +8,7 @@
 #include "link/settings_keys.hpp"
 #include "support/fakes.hpp"
 #include "support/gbk.hpp"
-#include "unit/link/temp_folder.hpp"
+#include "support/temp_folder.hpp"
 
 namespace morvik {
 namespace {
@@ -46,7 +46,7 @@ class Prefill : public ::testing::Test {
   }
 
   TempFolder folder;
-  IniFile settings{folder.Path("Stocksoft.ini")};
+  IniFile settings{folder.PathOf("Stocksoft.ini")};
   FakeLoginDialog dialog;
 };
 
@@ -124,7 +124,7 @@ class StoreStep : public ::testing::Test {
   std::string Stored(std::string_view key) const { return settings.ReadString(keys::kOperatorInfo, key); }
 
   TempFolder folder;
-  IniFile settings{folder.Path("Stocksoft.ini")};
+  IniFile settings{folder.PathOf("Stocksoft.ini")};
   FakeLoginDialog dialog;
 };
 
@@ -153,7 +153,7 @@ TEST_F(StoreStep, UntickedForgetsThePasswordButKeepsTheKey) {
 
   EXPECT_EQ(Stored(keys::kOperId).size(), 48u);
   EXPECT_EQ(Stored(keys::kOperPass), "");
-  EXPECT_NE(testing::ReadFile(settings.Path()).find("OperPass="), std::string::npos);
+  EXPECT_NE(folder.Read("Stocksoft.ini").find("OperPass="), std::string::npos);
 
   FakeLoginDialog next;
   PrefillCredentials(next, settings);
@@ -163,7 +163,7 @@ TEST_F(StoreStep, UntickedForgetsThePasswordButKeepsTheKey) {
 }
 
 TEST_F(StoreStep, UnwritableSettingsFileRaisesWithItsPath) {
-  IniFile unwritable(folder.Path("missing/Stocksoft.ini"));
+  IniFile unwritable(folder.PathOf("missing/Stocksoft.ini"));
   dialog.name = "123456";
   dialog.pass = "abcdef";
   try {

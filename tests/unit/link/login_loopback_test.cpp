@@ -19,7 +19,7 @@
 #include "platform/ini_file.hpp"
 #include "platform/tcp_client_socket.hpp"
 #include "support/fakes.hpp"
-#include "unit/link/temp_folder.hpp"
+#include "support/temp_folder.hpp"
 
 namespace morvik {
 namespace {
@@ -97,13 +97,13 @@ class OneShotServer {
 class LoopbackSignIn : public ::testing::Test {
  protected:
   void PointSettingsAt(int port) {
-    testing::WriteFile(settingsPath,
-                       "[ServerIp]\r\nip_address=127.0.0.1\r\nServerPort=" + std::to_string(port) + "\r\n");
+    folder.Write("Stocksoft.ini",
+                 "[ServerIp]\r\nip_address=127.0.0.1\r\nServerPort=" + std::to_string(port) + "\r\n");
     SetSocket(settingsPath, socket, clock);
   }
 
   TempFolder folder;
-  std::string settingsPath = folder.Path("Stocksoft.ini");
+  std::string settingsPath = folder.PathOf("Stocksoft.ini");
   TcpClientSocket socket{TcpClientSocket::Limits{kGiveUpMs, kGiveUpMs}};
   FakeClock clock{{2011, 1, 1, 20, 10, 5, 0}};
   FakeLoginDialog dialog;

@@ -8,7 +8,7 @@
 #include "platform/ini_file.hpp"
 #include "support/fakes.hpp"
 #include "support/gbk.hpp"
-#include "unit/link/temp_folder.hpp"
+#include "support/temp_folder.hpp"
 
 namespace morvik {
 namespace {
@@ -57,7 +57,7 @@ class LoginTest : public ::testing::Test {
   }
 
   TempFolder folder;
-  std::string settingsPath = folder.Path("Stocksoft.ini");
+  std::string settingsPath = folder.PathOf("Stocksoft.ini");
   FakeLoginDialog dialog;
   FakeMessageBoxes messages;
   FakeClientSocket socket;
@@ -129,7 +129,7 @@ TEST_F(LoginTest, EveryFailureHasItsMessageAndLeavesTheDialogOpen) {
     EXPECT_EQ(dialog.pass, c.boxesEmptied ? "" : c.pass);
     ExpectNotSignedIn();
   }
-  EXPECT_FALSE(std::filesystem::exists(settingsPath));
+  EXPECT_FALSE(folder.Has("Stocksoft.ini"));
 }
 
 TEST_F(LoginTest, OutcomeMessagesShowWhileTheConnectionIsOpen) {
@@ -221,15 +221,15 @@ TEST_F(LoginTest, SignedInRemembersTheCredentials) {
 
 TEST_F(LoginTest, FailedSignInLeavesTheRememberedValues) {
   IniFile(settingsPath).WriteString(keys::kOperatorInfo, keys::kOperId, EncodeOper("111111"));
-  const std::string before = testing::ReadFile(settingsPath);
+  const std::string before = folder.Read("Stocksoft.ini");
   Type("123456", "abcdef", true);
   socket.script.push_back(std::string("73011"));
   login.SpeedButton1Click();
-  EXPECT_EQ(testing::ReadFile(settingsPath), before);
+  EXPECT_EQ(folder.Read("Stocksoft.ini"), before);
 }
 
 TEST_F(LoginTest, UnwritableSettingsFileEndsTheSignInBeforeTheDialogIsMarked) {
-  const std::string unwritablePath = folder.Path("missing/Stocksoft.ini");
+  const std::string unwritablePath = folder.PathOf("missing/Stocksoft.ini");
   LoginExchange unwritable{dialog, messages, socket, view, session, unwritablePath};
   Type("123456", "abcdef", true);
   socket.script.push_back("73010" + kExpiry);

@@ -14,7 +14,7 @@
 #include "platform/tcp_client_socket.hpp"
 #include "support/fakes.hpp"
 #include "support/gbk.hpp"
-#include "unit/store/journal_folder.hpp"
+#include "support/temp_folder.hpp"
 
 namespace morvik {
 namespace {
@@ -25,7 +25,7 @@ using testing::FakeClock;
 using testing::FakeMainView;
 using testing::FakeTimer;
 using testing::Gbk;
-using testing::JournalFolder;
+using testing::TempFolder;
 using Row = FakeMainView::Row;
 
 constexpr std::string_view kJournal = "123456StockInfo.txt";
@@ -74,7 +74,7 @@ class PickPollTest : public ::testing::Test {
   std::string Journal() const { return folder.Has(kJournal) ? folder.Read(kJournal) : ""; }
   void Tick() { TimReInfoTimer(session, socket, journals, view, alerts, reInfo); }
 
-  JournalFolder folder;
+  TempFolder folder;
   FakeClock clock;
   StepView view{*this};
   StepAlerts alerts{*this};
@@ -273,7 +273,7 @@ class PickPollLoopbackTest : public ::testing::Test {
     if (reInfo.Enabled()) TimReInfoTimer(session, socket, journals, view, alerts, reInfo);
   }
 
-  JournalFolder folder;
+  TempFolder folder;
   FakeClock clock;
   FakeMainView view;
   FakeAlerts alerts;

@@ -1,33 +1,14 @@
 // Arbitrary settings-file content: reads must not fail, and a write must
 // read back as written while every other section reads as before.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include "platform/ini_file.hpp"
+#include "support/temp_folder.hpp"
 
 namespace {
-
-// A folder of its own for each input, removed afterwards: libFuzzer may end
-// the process without running any exit handler.
-class InputFolder {
- public:
-  InputFolder() {
-    if (::mkdtemp(folder_.data()) == nullptr) std::abort();
-  }
-  ~InputFolder() {
-    ::unlink(File().c_str());
-    ::rmdir(folder_.c_str());
-  }
-  std::string File() const { return folder_ + "/Stocksoft.ini"; }
-
- private:
-  std::string folder_ = "/tmp/morvik-ini-fuzz-XXXXXX";
-};
 
 void Check(bool condition, const char* what) {
   if (!condition) {
@@ -39,10 +20,11 @@ void Check(bool condition, const char* what) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const InputFolder folder;
-  const std::string path = folder.File();
+  // A folder of its own for each input, removed afterwards.
+  const morvik::testing::TempFolder folder;
+  const std::string path = folder.PathOf("Stocksoft.ini");
   const std::string content(reinterpret_cast<const char*>(data), size);
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
+  folder.Write("Stocksoft.ini", content);
 
   using morvik::IniFile;
   IniFile file(path);

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "support/gbk.hpp"
-#include "temp_folder.hpp"
+#include "support/temp_folder.hpp"
 
 namespace morvik {
 namespace {
@@ -26,8 +26,8 @@ class IniReadTest : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(IniReadTest, ReadsValue) {
   TempFolder folder;
-  const std::string path = folder.File("Stocksoft.ini");
-  TempFolder::Write(path, GetParam().content);
+  const std::string path = folder.PathOf("Stocksoft.ini");
+  folder.Write("Stocksoft.ini", GetParam().content);
   EXPECT_EQ(IniFile(path).ReadString(GetParam().section, GetParam().key), GetParam().expected);
 }
 
@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(IniFile, MissingFileReadsEmptyAndIsNotCreated) {
   TempFolder folder;
-  const std::string path = folder.File("Stocksoft.ini");
+  const std::string path = folder.PathOf("Stocksoft.ini");
   EXPECT_EQ(IniFile(path).ReadString("ServerIp", "ip_address"), "");
   EXPECT_FALSE(std::filesystem::exists(path));
 }
@@ -78,11 +78,11 @@ class IniWriteTest : public ::testing::TestWithParam<WriteCase> {};
 
 TEST_P(IniWriteTest, KeepsEveryOtherLine) {
   TempFolder folder;
-  const std::string path = folder.File("Stocksoft.ini");
-  TempFolder::Write(path, GetParam().before);
+  const std::string path = folder.PathOf("Stocksoft.ini");
+  folder.Write("Stocksoft.ini", GetParam().before);
   IniFile file(path);
   file.WriteString(GetParam().section, GetParam().key, GetParam().value);
-  EXPECT_EQ(TempFolder::Read(path), GetParam().after);
+  EXPECT_EQ(folder.Read("Stocksoft.ini"), GetParam().after);
   EXPECT_EQ(file.ReadString(GetParam().section, GetParam().key), GetParam().value);
 }
 
@@ -107,9 +107,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(IniFile, CreatesMissingFileOwnerOnly) {
   TempFolder folder;
-  const std::string path = folder.File("Stocksoft.ini");
+  const std::string path = folder.PathOf("Stocksoft.ini");
   IniFile(path).WriteString("TempUse", "TempDate", "2011-01-01 23:59:59");
-  EXPECT_EQ(TempFolder::Read(path), "[TempUse]\r\nTempDate=2011-01-01 23:59:59\r\n");
+  EXPECT_EQ(folder.Read("Stocksoft.ini"), "[TempUse]\r\nTempDate=2011-01-01 23:59:59\r\n");
   struct stat info {};
   ASSERT_EQ(::stat(path.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
@@ -117,21 +117,21 @@ TEST(IniFile, CreatesMissingFileOwnerOnly) {
 
 TEST(IniFile, ExistingFileKeepsItsModeAndNoTempFileRemains) {
   TempFolder folder;
-  const std::string path = folder.File("Stocksoft.ini");
-  TempFolder::Write(path, kServer);
+  const std::string path = folder.PathOf("Stocksoft.ini");
+  folder.Write("Stocksoft.ini", kServer);
   ::chmod(path.c_str(), 0644);
   IniFile(path).WriteString("ServerIp", "ServerPort", "2000");
   struct stat info {};
   ASSERT_EQ(::stat(path.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0644u);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+  EXPECT_EQ(folder.EntryCount(), 1u);
 }
 
 TEST(IniFile, WritesThroughALink) {
   TempFolder folder;
-  const std::string real = folder.File("real.ini");
-  const std::string link = folder.File("Stocksoft.ini");
-  TempFolder::Write(real, kServer);
+  const std::string real = folder.PathOf("real.ini");
+  const std::string link = folder.PathOf("Stocksoft.ini");
+  folder.Write("real.ini", kServer);
   std::filesystem::create_symlink(real, link);
   IniFile(link).WriteString("ServerIp", "ServerPort", "2000");
   EXPECT_TRUE(std::filesystem::is_symlink(link));
@@ -140,7 +140,7 @@ TEST(IniFile, WritesThroughALink) {
 
 TEST(IniFile, LineBreakEndsAWrittenValue) {
   TempFolder folder;
-  const std::string path = folder.File("Stocksoft.ini");
+  const std::string path = folder.PathOf("Stocksoft.ini");
   IniFile file(path);
   file.WriteString("A", "x", "1\r\n[B]\r\ny=evil");
   EXPECT_EQ(file.ReadString("A", "x"), "1");
@@ -150,10 +150,10 @@ TEST(IniFile, LineBreakEndsAWrittenValue) {
 TEST(IniFile, FailedWriteRaisesAndLeavesOldFileWhole) {
   TempFolder folder;
   // A missing folder, a name that is a folder, and names no line can hold.
-  const std::string missing = folder.File("absent/Stocksoft.ini");
+  const std::string missing = folder.PathOf("absent/Stocksoft.ini");
   EXPECT_THROW(IniFile(missing).WriteString("A", "x", "1"), EIniFileException);
 
-  const std::string isFolder = folder.File("Stocksoft.ini");
+  const std::string isFolder = folder.PathOf("Stocksoft.ini");
   std::filesystem::create_directory(isFolder);
   try {
     IniFile(isFolder).WriteString("A", "x", "1");
@@ -161,13 +161,13 @@ TEST(IniFile, FailedWriteRaisesAndLeavesOldFileWhole) {
   } catch (const EIniFileException& error) {
     EXPECT_EQ(error.Message(), "Unable to write to " + isFolder);
   }
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+  EXPECT_EQ(folder.EntryCount(), 1u);
 
-  const std::string path = folder.File("other.ini");
-  TempFolder::Write(path, kServer);
+  const std::string path = folder.PathOf("other.ini");
+  folder.Write("other.ini", kServer);
   EXPECT_THROW(IniFile(path).WriteString("A\r\n", "x", "1"), EIniFileException);
   EXPECT_THROW(IniFile(path).WriteString("A", "x=y", "1"), EIniFileException);
-  EXPECT_EQ(TempFolder::Read(path), kServer);
+  EXPECT_EQ(folder.Read("other.ini"), kServer);
 }
 
 }  // namespace

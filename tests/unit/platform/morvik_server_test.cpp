@@ -13,7 +13,7 @@
 #include "platform/tcp_client_socket.hpp"
 #include "server_core.hpp"
 #include "support/gbk.hpp"
-#include "temp_folder.hpp"
+#include "support/temp_folder.hpp"
 
 extern char** environ;
 
@@ -38,9 +38,8 @@ class ServiceTest : public ::testing::Test {
   }
   // A feed as a person writes it, in UTF-8.
   std::string PicksFile() {
-    const std::string path = folder_.File("picks.txt");
-    morvik::testing::TempFolder::Write(path, "# delay code name price\n30 600519 贵州茅台 1685.20\n");
-    return path;
+    folder_.Write("picks.txt", "# delay code name price\n30 600519 贵州茅台 1685.20\n");
+    return folder_.PathOf("picks.txt");
   }
   std::int64_t nowMs = kStartUtcMs;
 

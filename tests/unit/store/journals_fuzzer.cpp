@@ -1,13 +1,11 @@
 // Arbitrary journal content through the loads and the purges of both journals.
-#include <unistd.h>
-
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "base/errors.hpp"
 #include "store/journals.hpp"
+#include "support/temp_folder.hpp"
 
 namespace {
 
@@ -38,36 +36,22 @@ class CheckingView : public MainView {
 
 // A memory file system where there is one: the purges sync every rewrite to
 // disk, which on a real disk would make each run slow.
-std::string MakeFolder() {
-  const std::filesystem::path base =
-      std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
-  std::string pattern = (base / "morvik-fuzz-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) __builtin_trap();
-  return pattern + "/";
+std::filesystem::path ScratchBase() {
+  return std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
 }
-
-// Removes the folder when the fuzzer exits.
-struct ScratchFolder {
-  const std::string path = MakeFolder();
-  ~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-};
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const ScratchFolder scratch;
-  const std::string& folder = scratch.path;
+  static const morvik::testing::TempFolder folder(ScratchBase());
   static FixedClock clock;
   static CheckingView view;
   static Journals journals(clock, view);
-  journals.SetFolder(folder);
+  journals.SetFolder(folder.Path());
 
   const std::string content(reinterpret_cast<const char*>(data), size);
   for (const char* name : {"123456StockInfo.txt", "123456StockDate.txt"}) {
-    std::ofstream(folder + name, std::ios::binary | std::ios::trunc) << content;
+    folder.Write(name, content);
   }
   journals.ReadInfo("123456StockInfo.txt");
   journals.ReadDate("123456StockDate.txt");

@@ -10,7 +10,7 @@
 
 #include "support/fakes.hpp"
 #include "support/gbk.hpp"
-#include "unit/store/journal_folder.hpp"
+#include "support/temp_folder.hpp"
 
 namespace morvik {
 namespace {
@@ -18,7 +18,7 @@ namespace {
 using testing::FakeClock;
 using testing::FakeMainView;
 using testing::Gbk;
-using testing::JournalFolder;
+using testing::TempFolder;
 using Row = FakeMainView::Row;
 
 constexpr std::string_view kPicks = "123456StockInfo.txt";
@@ -40,7 +40,7 @@ class JournalsTest : public ::testing::Test {
  protected:
   JournalsTest() { journals.SetFolder(folder.Path()); }
 
-  JournalFolder folder;
+  TempFolder folder;
   FakeClock clock{{2011, 1, 6, 8, 30, 0, 0}};
   FakeMainView view;
   Journals journals{clock, view};
@@ -284,7 +284,7 @@ TEST_F(JournalsTest, NamesThatLeadOutOfTheFolderAreRefused) {
   }
   EXPECT_EQ(folder.Read("StockInfo.txt"), PickLine("2011-01-01 10:00:00"));
   EXPECT_EQ(folder.EntryCount(), 2u);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.PathOf("app")), {}), 0);
+  EXPECT_EQ(folder.EntryCount("app"), 0u);
 
   // A backslash is no separator here, and GBK text may hold one as a trail byte.
   const std::string gbkName = Gbk("乗") + "StockInfo.txt";

@@ -1,0 +1,57 @@
+// A fresh folder for one test (or one fuzz input), removed with everything in
+// it when it goes, and whole-file access to the files in it.
+#pragma once
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace morvik::testing {
+
+class TempFolder {
+ public:
+  // A folder under the system's temporary folder, or under the one given
+  // (a memory file system, for instance, where many files are synced).
+  explicit TempFolder(const std::filesystem::path& under = std::filesystem::temp_directory_path()) {
+    std::string pattern = (under / "morvik-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr)
+      throw std::runtime_error("no temporary folder under " + under.string());
+    path_ = pattern + "/";
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  ~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+
+  // The folder, ending in '/'.
+  const std::string& Path() const { return path_; }
+  std::string PathOf(std::string_view name) const { return path_ + std::string(name); }
+
+  // Writes the file afresh.
+  void Write(std::string_view name, std::string_view bytes) const {
+    std::ofstream(PathOf(name), std::ios::binary | std::ios::trunc) << bytes;
+  }
+  // The file's bytes; the empty text when it cannot be read.
+  std::string Read(std::string_view name) const {
+    std::ifstream file(PathOf(name), std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  }
+  bool Has(std::string_view name) const { return std::filesystem::exists(PathOf(name)); }
+  // How many files and folders the folder (or one inside it) holds.
+  std::size_t EntryCount(std::string_view name = {}) const {
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(PathOf(name)), {}));
+  }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace morvik::testing
