@@ -1,12 +1,8 @@
 #include "link/pick_poll.hpp"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,6 +10,7 @@
 #include "platform/tcp_client_socket.hpp"
 #include "support/fakes.hpp"
 #include "support/gbk.hpp"
+#include "support/server_process.hpp"
 #include "support/temp_folder.hpp"
 
 namespace morvik {
@@ -183,78 +180,9 @@ TEST_F(PickPollTest, APickTheJournalRefusesIsStillShownAndAnnouncedBeforeTheErro
   EXPECT_TRUE(reInfo.enabled);
 }
 
-// morvik-server from the same build, on the loopback address. Stopping it
-// (or destroying this) ends the one process it started.
-class ServerProcess {
- public:
-  // Starts the server with the arguments and waits for its first line,
-  // which names the port it listens on.
-  explicit ServerProcess(std::vector<std::string> arguments) {
-    const std::string program = (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() /
-                                 "bin" / "morvik-server")
-                                    .string();
-    if (!std::filesystem::exists(program)) throw std::runtime_error(program + " is not built");
-    int output[2];
-    if (::pipe(output) != 0) throw std::runtime_error("no pipe");
-    arguments.insert(arguments.begin(), program);
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::dup2(output[1], STDOUT_FILENO);
-      ::close(output[0]);
-      ::close(output[1]);
-      std::vector<char*> argv;
-      for (auto& argument : arguments) argv.push_back(argument.data());
-      argv.push_back(nullptr);
-      ::execv(program.c_str(), argv.data());
-      ::_exit(127);
-    }
-    ::close(output[1]);
-    output_ = ::fdopen(output[0], "r");
-    const std::string first = ReadLine();
-    const auto colon = first.rfind(':');
-    if (first.rfind("morvik-server listening on 127.0.0.1:", 0) != 0 || colon == std::string::npos) {
-      Stop();
-      throw std::runtime_error("the server did not start: " + first);
-    }
-    port_ = std::stoi(first.substr(colon + 1));
-  }
-  ~ServerProcess() { Stop(); }
-  ServerProcess(const ServerProcess&) = delete;
-  ServerProcess& operator=(const ServerProcess&) = delete;
-
-  int Port() const { return port_; }
-
-  // Stops the server and returns the lines it printed for the requests it served.
-  std::vector<std::string> Stop() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      ::waitpid(pid_, nullptr, 0);
-      pid_ = -1;
-    }
-    std::vector<std::string> lines;
-    if (output_ != nullptr) {
-      for (std::string line = ReadLine(); !line.empty(); line = ReadLine()) lines.push_back(line);
-      std::fclose(output_);
-      output_ = nullptr;
-    }
-    return lines;
-  }
-
- private:
-  std::string ReadLine() {
-    std::string line;
-    for (int c = std::fgetc(output_); c != EOF && c != '\n'; c = std::fgetc(output_))
-      line += static_cast<char>(c);
-    return line;
-  }
-
-  pid_t pid_ = -1;
-  FILE* output_ = nullptr;
-  int port_ = 0;
-};
-
-// How many pick requests the server's lines tell of.
-long PickRequests(const std::vector<std::string>& served) {
+// Stops the server and tells how many pick requests it served.
+long PickRequests(testing::ServerProcess& server) {
+  const std::vector<std::string> served = server.StopAndReadRest();
   return std::count_if(served.begin(), served.end(),
                        [](const std::string& line) { return line.rfind("7302 ", 0) == 0; });
 }
@@ -286,7 +214,8 @@ class PickPollLoopbackTest : public ::testing::Test {
 TEST_F(PickPollLoopbackTest, APickFromTheServerLandsInTheJournalAndTheTable) {
   folder.Write("feed.txt",
                "0 600519 \xE8\xB4\xB5\xE5\xB7\x9E\xE8\x8C\x85\xE5\x8F\xB0 1685.20\n");  // 贵州茅台
-  ServerProcess server({"--port", "0", "--account", "000001:123456", "--picks", folder.PathOf("feed.txt")});
+  testing::ServerProcess server(
+      {"--port", "0", "--account", "000001:123456", "--picks", folder.PathOf("feed.txt")});
   socket.SetPort(server.Port());
 
   TimerFires();
@@ -308,13 +237,13 @@ TEST_F(PickPollLoopbackTest, APickFromTheServerLandsInTheJournalAndTheTable) {
   journals.ReadInfo("000001StockInfo.txt");
   EXPECT_EQ(view.rows, (std::vector<Row>{row}));
 
-  EXPECT_EQ(PickRequests(server.Stop()), 2);
+  EXPECT_EQ(PickRequests(server), 2);
 }
 
 TEST_F(PickPollLoopbackTest, AfterOneFailedConnectionNothingIsAskedEvenWhenTheServerIsBack) {
   int port = 0;
   {
-    ServerProcess server({"--port", "0"});
+    testing::ServerProcess server({"--port", "0"});
     port = server.Port();
   }
   socket.SetPort(port);
@@ -324,10 +253,11 @@ TEST_F(PickPollLoopbackTest, AfterOneFailedConnectionNothingIsAskedEvenWhenTheSe
   EXPECT_EQ(view.LabelText(Label::Net), texts::kLinkLost);
   EXPECT_FALSE(reInfo.Enabled());
 
-  ServerProcess back({"--port", std::to_string(port), "--account", "000001:123456", "--generate-picks", "3"});
+  testing::ServerProcess back(
+      {"--port", std::to_string(port), "--account", "000001:123456", "--generate-picks", "3"});
   for (int tick = 0; tick < 3; ++tick) TimerFires();
 
-  EXPECT_EQ(PickRequests(back.Stop()), 0);
+  EXPECT_EQ(PickRequests(back), 0);
   EXPECT_TRUE(view.rows.empty());
   EXPECT_FALSE(folder.Has("000001StockInfo.txt"));
 }

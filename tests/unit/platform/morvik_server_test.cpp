@@ -1,21 +1,15 @@
 // The demo server's answers, and the real morvik-server against our socket.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "platform/tcp_client_socket.hpp"
 #include "server_core.hpp"
 #include "support/gbk.hpp"
+#include "support/server_process.hpp"
 #include "support/temp_folder.hpp"
-
-extern char** environ;
 
 namespace morvik::server {
 namespace {
@@ -144,71 +138,25 @@ TEST(ServerOptions, GeneratedPicksLookReal) {
   }
 }
 
-// The real binary, on a free port, stopped with SIGTERM at the end.
-class RunningServer {
- public:
-  explicit RunningServer(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), {MORVIK_SERVER_PATH, "--port", "0"});
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0) throw std::runtime_error("no pipe");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-      throw std::runtime_error("cannot start morvik-server");
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pipeFds[1]);
-    output_ = ::fdopen(pipeFds[0], "r");
-    const std::string first = NextLine();
-    const std::string prefix = "morvik-server listening on 127.0.0.1:";
-    if (first.rfind(prefix, 0) != 0) throw std::runtime_error("unexpected first line: " + first);
-    port_ = std::stoi(first.substr(prefix.size()));
-  }
-  ~RunningServer() {
-    if (pid_ > 0) Stop();
-    if (output_) std::fclose(output_);
-  }
-  int Stop() {
-    ::kill(pid_, SIGTERM);
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-    pid_ = -1;
-    return status;
-  }
-  std::string NextLine() {
-    char line[512];
-    if (std::fgets(line, sizeof line, output_) == nullptr) return "";
-    std::string text(line);
-    if (!text.empty() && text.back() == '\n') text.pop_back();
-    return text;
-  }
-  std::string Exchange(const std::string& requestText, int waitMs = 2000) {
-    TcpClientSocket socket({1000, 1000});
-    socket.SetPort(port_);
-    return socket.Open()->Exchange(requestText, waitMs);
-  }
+using morvik::testing::ServerProcess;
 
- private:
-  pid_t pid_ = -1;
-  FILE* output_ = nullptr;
-  int port_ = 0;
-};
+// One exchange of our socket with the running server.
+std::string Exchange(const ServerProcess& server, const std::string& requestText, int waitMs = 2000) {
+  TcpClientSocket socket({1000, 1000});
+  socket.SetPort(server.Port());
+  return socket.Open()->Exchange(requestText, waitMs);
+}
 
 TEST(MorvikServer, AnswersOurSocketAndTellsWhatItServed) {
-  RunningServer server({"--account", "000001:123456:2030-01-01", "--generate-picks", "1"});
-  EXPECT_EQ(server.Exchange("7301000001123456016"), "730102030-01-01 23:59:59");
+  ServerProcess server({"--port", "0", "--account", "000001:123456:2030-01-01", "--generate-picks", "1"});
+  EXPECT_EQ(Exchange(server, "7301000001123456016"), "730102030-01-01 23:59:59");
   EXPECT_EQ(server.NextLine(), "7301 000001 ok");
-  const std::string pick = server.Exchange("7302000001123456016");
+  const std::string pick = Exchange(server, "7302000001123456016");
   EXPECT_EQ(pick.size(), 71u);
   EXPECT_EQ(server.NextLine(), "7302 000001 pick " + pick.substr(5, 6));
-  EXPECT_EQ(server.Exchange("7302000001123456016"), "73021");
+  EXPECT_EQ(Exchange(server, "7302000001123456016"), "73021");
   EXPECT_EQ(server.NextLine(), "7302 000001 none");
-  EXPECT_EQ(server.Exchange("garbage"), "");
+  EXPECT_EQ(Exchange(server, "garbage"), "");
   EXPECT_EQ(server.NextLine(), "bad request garbage");
   const int status = server.Stop();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
@@ -228,9 +176,9 @@ TEST(MorvikServer, FaultsAsOurSocketSeesThem) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fault);
-    RunningServer server(
-        {"--account", "000001:123456:2030-01-01", "--fault", c.fault, "--split-delay-ms", "50"});
-    EXPECT_EQ(server.Exchange("7301000001123456016", 300), c.reply);
+    ServerProcess server({"--port", "0", "--account", "000001:123456:2030-01-01", "--fault", c.fault,
+                          "--split-delay-ms", "50"});
+    EXPECT_EQ(Exchange(server, "7301000001123456016", 300), c.reply);
   }
 }
 
