@@ -104,25 +104,42 @@ dialog="$(timeout 20 xdotool search --sync --onlyvisible --name '用户登陆' |
 sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$dialog")"
 dx=$X dy=$Y
+# A wrong password first: the dialog answers with its message and stays.
+xdotool type --delay 60 "000001"
+xdotool key Return
+xdotool type --delay 60 "654321"
+xdotool mousemove $((dx + 79)) $((dy + 190)) click 1
+box="$(timeout 10 xdotool search --sync --onlyvisible --name '^错误$' | head -1)"
+sleep 0.5
+shot 01-wrong-password
+xdotool key Return
+sleep 0.5
+xdotool search --onlyvisible --name '^错误$' >/dev/null 2>&1 && { echo "screenshots: the message box stayed" >&2; exit 1; }
+# The boxes were emptied; the focus is back in the user number.
+xdotool mousemove $((dx + 150)) $((dy + 84)) click 1
 xdotool type --delay 60 "000001"
 xdotool key Return
 xdotool type --delay 60 "123456"
 xdotool key Return
 sleep 0.3
-shot 01-sign-in "$dialog"
+shot 02-sign-in "$dialog"
 xdotool mousemove $((dx + 79)) $((dy + 190)) click 1
 
 main="$(timeout 20 xdotool search --sync --name 'Morvik智能选股器' | head -1)"
 # Signed in: the start-of-day sequence loads the journals and hides the
 # window to the notification area.
 sleep 2
-shot 02-tray-after-sign-in
-tray="$(xdotool search --class trayer 2>/dev/null | head -1 || true)"
-if [ -n "$tray" ]; then
-  eval "$(xdotool getwindowgeometry --shell "$tray")"
-  xdotool mousemove $((X + 14)) $((Y + HEIGHT / 2)) click 1
+shot 03-tray-after-sign-in
+# The icon is a small window of the client's, embedded in the tray: the
+# centre of it, from the window tree ("... ("morvik" ...)  22x26+0+0  +1001+741").
+icon="$(xwininfo -root -tree | awk '/\("morvik" / && $NF ~ /^\+/ {
+  split($(NF-1), size, /[x+]/); split(substr($NF, 2), at, /\+/)
+  if (size[1] < 64) { print at[1] + int(size[1] / 2), at[2] + int(size[2] / 2); exit } }')"
+if [ -n "$icon" ]; then
+  # shellcheck disable=SC2086
+  xdotool mousemove $icon click 1
   sleep 1
-  shot 03-restored-from-tray "$main"
+  shot 04-restored-from-tray "$main"
   eval "$(xdotool getwindowgeometry --shell "$main")"
   xdotool mousemove $((X + 664)) $((Y + 18)) click 1  # the minimise button
   sleep 1
@@ -135,7 +152,7 @@ for _ in $(seq 40); do
   sleep 1
 done
 sleep 1
-shot 04-new-pick "$main"
+shot 05-new-pick "$main"
 
 # The bulletin comes with the first tick of the daily schedule, 60 s in.
 for _ in $(seq 60); do
@@ -143,6 +160,6 @@ for _ in $(seq 60); do
   sleep 1
 done
 sleep 2
-shot 05-bulletin "$main"
+shot 06-bulletin "$main"
 echo "screenshots: server log:" && cat "$work/server.log"
 if [ -s "$work/client.log" ]; then echo "screenshots: client output:" && cat "$work/client.log"; fi
