@@ -1,12 +1,12 @@
 // Loads and purges of journals of growing length. The time per line (the
 // "items" rate) should stay flat from 1 000 to 1 000 000 lines.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "../tests/support/temp_folder.hpp"
 #include "store/journals.hpp"
 
 namespace {
@@ -35,20 +35,6 @@ class NullView : public MainView {
   void SetLabel(Label, std::string_view) override {}
 };
 
-class Folder {
- public:
-  Folder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "morvik-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
-    path_ = pattern + "/";
-  }
-  ~Folder() { std::filesystem::remove_all(path_); }
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
 constexpr const char* kPicks = "123456StockInfo.txt";
 constexpr const char* kBulletins = "123456StockDate.txt";
 
@@ -66,7 +52,7 @@ void WriteBulletins(const std::string& path, std::int64_t lines) {
 }
 
 struct Fixture {
-  Folder folder;
+  testing::TempFolder folder;
   FixedClock clock;
   NullView view;
   Journals journals{clock, view};

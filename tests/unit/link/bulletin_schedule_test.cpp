@@ -9,18 +9,14 @@
 #include "base/texts.hpp"
 #include "support/fakes.hpp"
 #include "support/gbk.hpp"
-#include "support/temp_folder.hpp"
+#include "unit/link/poll_fixture.hpp"
 
 namespace morvik {
 namespace {
 
-using testing::FakeAlerts;
 using testing::FakeClientSocket;
-using testing::FakeClock;
-using testing::FakeMainView;
 using testing::FakeTimer;
 using testing::Gbk;
-using testing::TempFolder;
 
 constexpr std::string_view kJournal = "123456StockDate.txt";
 constexpr std::string_view kReservedJournal = "000000StockDate.txt";
@@ -33,26 +29,10 @@ const std::string kDate = "2011-02-01          ";
 const std::string kText = Gbk("半仓") + std::string(196, ' ');
 const std::string kReply = BulletinReply(kDate, kText) + std::string(75, ' ');
 
-class BulletinScheduleTest : public ::testing::Test {
+class BulletinScheduleTest : public testing::PollFixture {
  protected:
-  // Each step notes how far the journal and the connection are when it runs.
-  struct StepView : FakeMainView {
-    explicit StepView(BulletinScheduleTest& test) : test_(test) {}
-    void AddDateInfo(std::string_view date, std::string_view text) override {
-      FakeMainView::AddDateInfo(date, text);
-      test_.Note("AddDateInfo");
-    }
-    BulletinScheduleTest& test_;
-  };
-  struct StepAlerts : FakeAlerts {
-    explicit StepAlerts(BulletinScheduleTest& test) : test_(test) {}
-    void BeepWav() override { test_.Note("BeepWav"); }
-    void EnableTimeShow() override { test_.Note("EnableTimeShow"); }
-    BulletinScheduleTest& test_;
-  };
-
-  BulletinScheduleTest() {
-    journals.SetFolder(folder.Path());
+  BulletinScheduleTest() : PollFixture(&Session::bulletinJournalName) {
+    clock.now = {2011, 2, 1, 15, 0, 0, 0};
     SignIn("123456");
     date.enabled = true;
   }
@@ -62,23 +42,9 @@ class BulletinScheduleTest : public ::testing::Test {
     session.pickJournalName = PickJournalName(userId);
     session.bulletinJournalName = BulletinJournalName(userId);
   }
-  void Note(const std::string& step) {
-    const std::string journal =
-        folder.Has(session.bulletinJournalName) ? folder.Read(session.bulletinJournalName) : "";
-    steps.push_back(step + " journal=" + std::to_string(std::count(journal.begin(), journal.end(), '\n')) +
-                    " open=" + std::to_string(socket.openConnections));
-  }
   void Tick() { TimDateTimer(session, socket, journals, view, alerts, date, clock); }
 
-  TempFolder folder;
-  FakeClock clock{{2011, 2, 1, 15, 0, 0, 0}};
-  StepView view{*this};
-  StepAlerts alerts{*this};
-  Journals journals{clock, view};
-  FakeClientSocket socket;
   FakeTimer date;
-  Session session;
-  std::vector<std::string> steps;
 };
 
 TEST_F(BulletinScheduleTest, NothingIsAskedBeforeThreeInTheAfternoon) {

@@ -10,19 +10,18 @@
 #include "platform/tcp_client_socket.hpp"
 #include "support/fakes.hpp"
 #include "support/gbk.hpp"
+#include "support/journals_fixture.hpp"
 #include "support/server_process.hpp"
-#include "support/temp_folder.hpp"
+#include "unit/link/poll_fixture.hpp"
 
 namespace morvik {
 namespace {
 
 using testing::FakeAlerts;
 using testing::FakeClientSocket;
-using testing::FakeClock;
 using testing::FakeMainView;
 using testing::FakeTimer;
 using testing::Gbk;
-using testing::TempFolder;
 using Row = FakeMainView::Row;
 
 constexpr std::string_view kJournal = "123456StockInfo.txt";
@@ -38,48 +37,16 @@ const std::string kPrice = "10.25" + std::string(25, ' ');
 const std::string kReply = PickReply("600000", kName, "2011-01-06 09:31:00 ", kPrice) + std::string(50, ' ');
 const std::string kJournalLine = "600000*" + kName + "*2011-01-06 09:31:00 *" + kPrice + "\r\n";
 
-class PickPollTest : public ::testing::Test {
+class PickPollTest : public testing::PollFixture {
  protected:
-  // Each step notes how far the journal and the connection are when it runs.
-  struct StepView : FakeMainView {
-    explicit StepView(PickPollTest& test) : test_(test) {}
-    void AddPintRow(std::string_view code, std::string_view name, std::string_view price,
-                    std::string_view time) override {
-      FakeMainView::AddPintRow(code, name, price, time);
-      test_.Note("AddPintRow");
-    }
-    PickPollTest& test_;
-  };
-  struct StepAlerts : FakeAlerts {
-    explicit StepAlerts(PickPollTest& test) : test_(test) {}
-    void BeepWav() override { test_.Note("BeepWav"); }
-    void EnableTimeShow() override { test_.Note("EnableTimeShow"); }
-    PickPollTest& test_;
-  };
-
-  PickPollTest() {
-    journals.SetFolder(folder.Path());
+  PickPollTest() : PollFixture(&Session::pickJournalName) {
     session.useInfo = {"123456", "abcdef"};
     reInfo.enabled = true;
   }
 
-  void Note(const std::string& step) {
-    const std::string journal = Journal();
-    steps.push_back(step + " journal=" + std::to_string(std::count(journal.begin(), journal.end(), '\n')) +
-                    " open=" + std::to_string(socket.openConnections));
-  }
-  std::string Journal() const { return folder.Has(kJournal) ? folder.Read(kJournal) : ""; }
   void Tick() { TimReInfoTimer(session, socket, journals, view, alerts, reInfo); }
 
-  TempFolder folder;
-  FakeClock clock;
-  StepView view{*this};
-  StepAlerts alerts{*this};
-  Journals journals{clock, view};
-  FakeClientSocket socket;
   FakeTimer reInfo;
-  Session session;
-  std::vector<std::string> steps;
 };
 
 TEST_F(PickPollTest, APickGoesToJournalTableChimeAndReshowWhileTheConnectionIsOpen) {
@@ -187,10 +154,9 @@ long PickRequests(testing::ServerProcess& server) {
                        [](const std::string& line) { return line.rfind("7302 ", 0) == 0; });
 }
 
-class PickPollLoopbackTest : public ::testing::Test {
+class PickPollLoopbackTest : public testing::JournalsFixture<> {
  protected:
   PickPollLoopbackTest() {
-    journals.SetFolder(folder.Path());
     session.useInfo = {"000001", "123456"};
     reInfo.enabled = true;
     socket.SetAddress("127.0.0.1");
@@ -201,11 +167,7 @@ class PickPollLoopbackTest : public ::testing::Test {
     if (reInfo.Enabled()) TimReInfoTimer(session, socket, journals, view, alerts, reInfo);
   }
 
-  TempFolder folder;
-  FakeClock clock;
-  FakeMainView view;
   FakeAlerts alerts;
-  Journals journals{clock, view};
   TcpClientSocket socket{TcpClientSocket::Limits{5000, 5000}};
   FakeTimer reInfo;
   Session session;

@@ -10,15 +10,13 @@
 
 #include "support/fakes.hpp"
 #include "support/gbk.hpp"
-#include "support/temp_folder.hpp"
+#include "support/journals_fixture.hpp"
 
 namespace morvik {
 namespace {
 
-using testing::FakeClock;
 using testing::FakeMainView;
 using testing::Gbk;
-using testing::TempFolder;
 using Row = FakeMainView::Row;
 
 constexpr std::string_view kPicks = "123456StockInfo.txt";
@@ -36,14 +34,9 @@ std::string BulletinLine(std::string_view date, std::string_view text = "hold ha
   return std::string(date) + " 15:30:00 *" + std::string(text) + "\r\n";
 }
 
-class JournalsTest : public ::testing::Test {
+class JournalsTest : public testing::JournalsFixture<> {
  protected:
-  JournalsTest() { journals.SetFolder(folder.Path()); }
-
-  TempFolder folder;
-  FakeClock clock{{2011, 1, 6, 8, 30, 0, 0}};
-  FakeMainView view;
-  Journals journals{clock, view};
+  JournalsTest() { clock.now = {2011, 1, 6, 8, 30, 0, 0}; }
 };
 
 TEST_F(JournalsTest, AppendsCreateTheFileAndWriteUntrimmedFieldsEndingInCrLf) {
