@@ -162,7 +162,11 @@ void TFrmTavrel::SetLabel(Label label, std::string_view text) {
   target->SetCaption(FromGbk(text));
 }
 
-void TFrmTavrel::MinimizeWindow() { showMinimized(); }
+void TFrmTavrel::MinimizeWindow() {
+  changingState_ = true;
+  showMinimized();
+  changingState_ = false;
+}
 
 void TFrmTavrel::AddTrayIcon() {
   if (trayIcon_ == nullptr) {
@@ -179,7 +183,9 @@ void TFrmTavrel::AddTrayIcon() {
 void TFrmTavrel::HideTaskbarEntry() { hide(); }
 
 void TFrmTavrel::ShowRestored() {
+  changingState_ = true;
   showNormal();
+  changingState_ = false;
   raise();
   activateWindow();
 }
@@ -248,6 +254,11 @@ void TFrmTavrel::showEvent(QShowEvent* event) {
 void TFrmTavrel::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) PostActivated();
+  if (event->type() == QEvent::WindowStateChange && !changingState_) {
+    const bool wasMinimised = static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized;
+    if (isMinimized() && !wasMinimised) emit minimisedByDesktop();
+    if (!isMinimized() && wasMinimised) emit restoredByDesktop();
+  }
 }
 
 void TFrmTavrel::PostActivated() {

@@ -78,6 +78,10 @@ class TFrmTavrel : public QWidget, public MainView, public DesktopWindow {
   void activated();
   // The window has been closed ("退出" or otherwise): the program ends.
   void closed();
+  // The desktop itself (a window manager, a taskbar button) minimised or
+  // restored the window: the application object's minimise or restore.
+  void minimisedByDesktop();
+  void restoredByDesktop();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -102,6 +106,7 @@ class TFrmTavrel : public QWidget, public MainView, public DesktopWindow {
   QSystemTrayIcon* trayIcon_ = nullptr;
   std::vector<std::string> dateLines_;  // MDateInfo's lines, as GBK bytes
   bool shownOnce_ = false;
+  bool changingState_ = false;  // the state change is our own
   bool dragging_ = false;
   bool systemMove_ = false;
   QPoint dragStartCursor_;

@@ -24,6 +24,11 @@ Shell::Shell(ShellPorts ports, std::string programFolder)
       // The icon's handler swallows its errors.
     }
   });
+  // Minimised from the taskbar, the window goes to the tray like from its button.
+  QObject::connect(window_.get(), &TFrmTavrel::minimisedByDesktop,
+                   [this] { RunHandler([this] { core_->application().Minimize(); }); });
+  QObject::connect(window_.get(), &TFrmTavrel::restoredByDesktop,
+                   [this] { RunHandler([this] { core_->application().Restore(); }); });
   QObject::connect(window_.get(), &TFrmTavrel::activated,
                    [this] { RunHandler([this] { core_->FormActivate(); }); });
 }

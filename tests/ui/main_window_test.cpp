@@ -258,6 +258,20 @@ TEST_F(MainWindowTest, MinimiseHideAndRestoreOnScreen) {
   EXPECT_FALSE(window.isMinimized());
 }
 
+TEST_F(MainWindowTest, MinimisingOrRestoringByTheDesktopIsReportedButNotOurOwn) {
+  QSignalSpy minimised(&window, &TFrmTavrel::minimisedByDesktop);
+  QSignalSpy restored(&window, &TFrmTavrel::restoredByDesktop);
+  window.show();
+  window.MinimizeWindow();
+  window.ShowRestored();
+  EXPECT_EQ(minimised.count(), 0);
+  EXPECT_EQ(restored.count(), 0);
+  window.setWindowState(Qt::WindowMinimized);  // as a taskbar button would
+  EXPECT_EQ(minimised.count(), 1);
+  window.setWindowState(Qt::WindowNoState);
+  EXPECT_EQ(restored.count(), 1);
+}
+
 TEST_F(MainWindowTest, FirstShowingIsCentred) {
   window.ShowCentred();
   const QRect screen = QGuiApplication::primaryScreen()->geometry();

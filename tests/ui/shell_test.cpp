@@ -116,6 +116,19 @@ TEST_F(ShellTest, TrayPressAndMinimiseButtonMoveTheWindowWithoutStartingTheDayAg
   EXPECT_EQ(window.findChildren<QSystemTrayIcon*>().size(), 1);
 }
 
+TEST_F(ShellTest, MinimisedFromTheTaskbarTheWindowGoesToTheTrayAndComesBack) {
+  SignedInAndStarted();
+  TFrmTavrel& window = shell->MainWindow();
+  emit window.TrayIcon()->activated(QSystemTrayIcon::Trigger);
+  ASSERT_TRUE(window.isVisible());
+  window.setWindowState(Qt::WindowMinimized);
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_TRUE(shell->Core().application().Minimized());
+  emit window.TrayIcon()->activated(QSystemTrayIcon::Trigger);
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_FALSE(window.isMinimized());
+}
+
 TEST_F(ShellTest, CancelEndsWithoutShowingTheMainWindow) {
   WriteSettings("[ServerIp]\r\nip_address=127.0.0.1\r\nServerPort=7000\r\n");
   Make();
