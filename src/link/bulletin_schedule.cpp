@@ -5,7 +5,7 @@
 #include <string>
 
 #include "base/text.hpp"
-#include "base/texts.hpp"
+#include "link/connect.hpp"
 
 namespace morvik {
 
@@ -38,14 +38,8 @@ void TimDateTimer(Session& session, ClientSocket& socket, Journals& journals, Ma
   }
 
   const std::string request = RequestText(kBulletinCode, use);
-  std::unique_ptr<Connection> connection;
-  try {
-    connection = socket.Open();
-  } catch (const ConnectionFailure&) {
-    view.SetLabel(Label::Net, texts::kLinkLost);
-    date.SetEnabled(false);
-    return;
-  }
+  const std::unique_ptr<Connection> connection = OpenForTick(socket, view, date);
+  if (!connection) return;
   // The connection stays open until every step of the tick has run.
   const std::string reply = connection->Exchange(request, kScheduleWaitMs);
   if (!HasCode(reply, kBulletinCode) || Field(reply, 5, 1) != "0") return;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "base/text.hpp"
-#include "base/texts.hpp"
+#include "link/connect.hpp"
 
 namespace morvik {
 
@@ -63,13 +63,8 @@ std::optional<DateTime> ClockSettingFor(std::string_view serverText, const DateT
 }
 
 void SynchroniseClock(const TUseInfo& use, ClientSocket& socket, Clock& clock, MessageBoxes& messages) {
-  std::unique_ptr<Connection> connection;
-  try {
-    connection = socket.Open();
-  } catch (const ConnectionFailure&) {
-    messages.ShowMessage(texts::kServerUnreachable, texts::kCaptionNotice);
-    return;
-  }
+  const std::unique_ptr<Connection> connection = OpenOrTellUnreachable(socket, messages);
+  if (!connection) return;
   // The connection closes when this ends, on every path.
   const std::string reply = connection->Exchange(RequestText(kTimeCode, use), kClockWaitMs);
   if (!HasCode(reply, kTimeCode)) return;

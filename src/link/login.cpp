@@ -4,6 +4,7 @@
 
 #include "base/text.hpp"
 #include "base/texts.hpp"
+#include "link/connect.hpp"
 #include "link/credentials.hpp"
 #include "platform/ini_file.hpp"
 
@@ -41,13 +42,8 @@ void LoginExchange::SpeedButton1Click() {
   // Kept whatever the outcome: a failed attempt leaves what was typed.
   session_.useInfo = TUseInfo{name, pass};
 
-  std::unique_ptr<Connection> connection;
-  try {
-    connection = socket_.Open();
-  } catch (const ConnectionFailure&) {
-    messages_.ShowMessage(texts::kServerUnreachable, texts::kCaptionNotice);
-    return;
-  }
+  const std::unique_ptr<Connection> connection = OpenOrTellUnreachable(socket_, messages_);
+  if (!connection) return;
   // The outcome messages below are shown while the connection is still open;
   // it closes when this handler ends, on every path.
   const std::string reply = connection->Exchange(request, kLoginWaitMs);

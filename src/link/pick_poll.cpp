@@ -5,7 +5,7 @@
 #include <string>
 
 #include "base/text.hpp"
-#include "base/texts.hpp"
+#include "link/connect.hpp"
 
 namespace morvik {
 
@@ -16,14 +16,8 @@ void TimReInfoTimer(Session& session, ClientSocket& socket, Journals& journals, 
   if (use.UseId == kReservedUserId) return;
 
   const std::string request = RequestText(kPickCode, use);
-  std::unique_ptr<Connection> connection;
-  try {
-    connection = socket.Open();
-  } catch (const ConnectionFailure&) {
-    view.SetLabel(Label::Net, texts::kLinkLost);
-    reInfo.SetEnabled(false);
-    return;
-  }
+  const std::unique_ptr<Connection> connection = OpenForTick(socket, view, reInfo);
+  if (!connection) return;
   // The connection stays open until every step of the tick has run.
   const std::string reply = connection->Exchange(request, kPollWaitMs);
   if (!HasCode(reply, kPickCode) || Field(reply, 5, 1) != "0") return;

@@ -1,0 +1,19 @@
+// Opening the connection for one exchange, and what the client does when the
+// server cannot be reached. Each returns the open connection, or nullptr
+// once the failure has been dealt with.
+#pragma once
+
+#include <memory>
+
+#include "ports/ports.hpp"
+
+namespace morvik {
+
+// For a timer's tick: the link shows as lost and the timer goes off for good.
+std::unique_ptr<Connection> OpenForTick(ClientSocket& socket, MainView& view, Timer& timer);
+
+// For the sign-in and the clock setting: the user is told the server cannot
+// be reached.
+std::unique_ptr<Connection> OpenOrTellUnreachable(ClientSocket& socket, MessageBoxes& messages);
+
+}  // namespace morvik
