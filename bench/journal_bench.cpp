@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "../tests/support/temp_folder.hpp"
+#include "support/temp_folder.hpp"
 #include "store/journals.hpp"
 
 namespace {
