@@ -130,6 +130,8 @@ main="$(timeout 20 xdotool search --sync --name 'Morvik智能选股器' | head -
 # window to the notification area.
 sleep 2
 shot 03-tray-after-sign-in
+convert "$out/03-tray-after-sign-in-screen.png" -gravity SouthEast -crop 120x40+0+0 +repage -scale 300% \
+  "$out/03-tray-icon.png"
 # The icon is a small window of the client's, embedded in the tray: the
 # centre of it, from the window tree ("... ("morvik" ...)  22x26+0+0  +1001+741").
 icon="$(xwininfo -root -tree | awk '/\("morvik" / && $NF ~ /^\+/ {
