@@ -37,31 +37,44 @@ e2e_require() {
 }
 
 # e2e_begin NAME BUILD_DIR: checks the tools and binaries, makes the run's
-# folder (kept after the run for a look at its logs and screenshots).
+# folder (kept after the run for a look at its logs and screenshots), and a
+# private session: runtime folder, home, sound server address.
 e2e_begin() {
   local name="$1"
-  E2E_BUILD="$(cd "$2" && pwd)"
   e2e_require Xvfb xdotool xwininfo import convert setpriv iconv od
-  local binary
-  for binary in bin/morvik bin/morvik-server bin/morvik-ding bin/morvik-encode tests/e2e/frame-tap \
-    tests/e2e/chime-onsets lib/libmorvik_clock_shim.so; do
-    [ -e "$E2E_BUILD/$binary" ] || e2e_fail "$E2E_BUILD/$binary is missing: build first"
-  done
-  E2E_RUN="$E2E_BUILD/tests/e2e/runs/$name"
-  rm -rf "$E2E_RUN"
-  mkdir -p "$E2E_RUN"
-  E2E_RUNTIME="$(mktemp -d /tmp/morvik-e2e.XXXXXX)"
-  export MORVIK_CLOCK_SHIM="$E2E_BUILD/lib/libmorvik_clock_shim.so"
-  export XDG_RUNTIME_DIR="$E2E_RUNTIME/runtime" HOME="$E2E_RUNTIME/home"
-  mkdir -p -m 700 "$XDG_RUNTIME_DIR" "$HOME"
-  unset PULSE_SERVER
-  trap e2e_cleanup EXIT
-  trap 'e2e_log "interrupted"; exit 1' INT TERM
+  e2e_setup "$2" "$(cd "$2" && pwd)/tests/e2e/runs/$name"
+  e2e_private_session
   # A run that hangs still ends, and cleans up, before CTest gives up on it.
   (sleep "$E2E_DEADLINE_SECONDS" && echo "FAIL: no end after $E2E_DEADLINE_SECONDS s" >&2 && kill -TERM $$) \
     >/dev/null 2>&1 &
   e2e_watchdog=$!
   e2e_log "run folder $E2E_RUN"
+}
+
+# e2e_setup BUILD_DIR RUN_DIR: the binaries to run, a fresh RUN_DIR for the
+# logs and the clean-up at exit.
+e2e_setup() {
+  E2E_BUILD="$(cd "$1" && pwd)"
+  local binary
+  for binary in bin/morvik bin/morvik-server bin/morvik-ding bin/morvik-encode tests/e2e/frame-tap \
+    tests/e2e/chime-onsets lib/libmorvik_clock_shim.so; do
+    [ -e "$E2E_BUILD/$binary" ] || e2e_fail "$E2E_BUILD/$binary is missing: build first"
+  done
+  E2E_RUN="$2"
+  rm -rf "$E2E_RUN"
+  mkdir -p "$E2E_RUN"
+  E2E_RUNTIME="$(mktemp -d /tmp/morvik-e2e.XXXXXX)"
+  export MORVIK_CLOCK_SHIM="$E2E_BUILD/lib/libmorvik_clock_shim.so"
+  trap e2e_cleanup EXIT
+  trap 'e2e_log "interrupted"; exit 1' INT TERM
+}
+
+# Runtime folder and home of our own, so that nothing of the person's or the
+# machine's desktop session (sound server, settings) is used or changed.
+e2e_private_session() {
+  export XDG_RUNTIME_DIR="$E2E_RUNTIME/runtime" HOME="$E2E_RUNTIME/home"
+  mkdir -p -m 700 "$XDG_RUNTIME_DIR" "$HOME"
+  unset PULSE_SERVER
 }
 
 # e2e_spawn LOG COMMAND...: starts COMMAND (in the folder E2E_CWD, if set)
@@ -95,7 +108,7 @@ e2e_cleanup() {
   for ((i = ${#e2e_groups[@]} - 1; i >= 0; i--)); do e2e_stop "${e2e_groups[i]}"; done
   for i in "${e2e_groups[@]}"; do e2e_group_alive "$i" && left+=("$i"); done
   [ -n "$e2e_watchdog" ] && { kill "$e2e_watchdog" 2>/dev/null || true; wait "$e2e_watchdog" 2>/dev/null || true; }
-  rm -rf "$E2E_RUNTIME"
+  [ -n "${E2E_RUNTIME:-}" ] && rm -rf "$E2E_RUNTIME"
   if [ ${#left[@]} -gt 0 ]; then
     echo "FAIL: process groups still running after the stop: ${left[*]}" >&2
     ps -o pid,pgid,args -g "$(
@@ -104,7 +117,7 @@ e2e_cleanup() {
     )" >&2 || true
     status=1
   fi
-  if [ "$status" -ne 0 ] && [ "$status" -ne $E2E_SKIP ]; then
+  if [ "$status" -ne 0 ] && [ "$status" -ne $E2E_SKIP ] && [ "$status" -ne 130 ]; then
     local log
     for log in "$E2E_RUN"/*.log; do
       [ -s "$log" ] || continue
