@@ -62,19 +62,22 @@ wait_until() {
 }
 tray_and_hidden() { e2e_has_tray_icon && e2e_no_visible_window "$E2E_MAIN"; }
 
-# Sets START_MS (to the tray), DIALOG_MS (to the sign-in dialog on screen)
-# and CLICK_MS (to the click on its sign-in button done).
+# Sets START_MS (to the tray), DIALOG_MS (to the sign-in dialog on screen),
+# CLICK_MS (to the click on its sign-in button done) and OWN_MS, the part of
+# START_MS that is the client's: all but the time xdotool took to click.
 client_start() {
   rm -f "$app"/*.txt
   local begin
   begin=$(now_ms)
   e2e_start_client "$app" TZ="$zone"
-  wait_until e2e_visible_window "$E2E_DIALOG"
+  local dialog=""
+  until dialog="$(e2e_visible_window "$E2E_DIALOG")"; do sleep 0.01; done
   DIALOG_MS=$(($(now_ms) - begin))
-  e2e_dialog_sign_in "$(e2e_visible_window "$E2E_DIALOG")"
+  e2e_dialog_sign_in "$dialog"
   CLICK_MS=$(($(now_ms) - begin))
   wait_until tray_and_hidden
   START_MS=$(($(now_ms) - begin))
+  OWN_MS=$((START_MS - (CLICK_MS - DIALOG_MS)))
 }
 # Sets START_MS (to the window on screen) and BASELINE (its pid).
 baseline_start() {
@@ -93,10 +96,11 @@ rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
 ticks_per_second="$(getconf CLK_TCK)"
 
 e2e_log "measuring $starts start-ups of each"
-client_times=() dialog_times=() after_click_times=() baseline_times=()
+client_times=() own_times=() dialog_times=() after_click_times=() baseline_times=()
 for i in $(seq "$starts"); do
   client_start
   client_times+=("$START_MS")
+  own_times+=("$OWN_MS")
   dialog_times+=("$DIALOG_MS")
   after_click_times+=($((START_MS - CLICK_MS)))
   [ "$i" -eq "$starts" ] || e2e_stop_client
@@ -128,22 +132,24 @@ polls=$(($(grep -c '^7302 ' "$run/server.log" || true) - polls_before))
 e2e_no_visible_window "$E2E_MAIN" || e2e_fail "the client's window came back while idle"
 
 client_start_ms="$(median "${client_times[@]}")"
+own_ms="$(median "${own_times[@]}")"
 dialog_ms="$(median "${dialog_times[@]}")"
 after_click_ms="$(median "${after_click_times[@]}")"
 baseline_start_ms="$(median "${baseline_times[@]}")"
-awk -v cs="$client_start_ms" -v cd="$dialog_ms" -v cc="$after_click_ms" -v bs="$baseline_start_ms" \
+awk -v cs="$client_start_ms" -v co="$own_ms" -v cd="$dialog_ms" -v cc="$after_click_ms" -v bs="$baseline_start_ms" \
   -v cr="$client_rss" -v br="$baseline_rss" -v ci="$client_idle_ticks" -v bi="$baseline_idle_ticks" \
   -v ct="$client_total_ticks" -v bt="$baseline_total_ticks" -v hz="$ticks_per_second" -v ms="$idle_ms" \
   -v minutes="$minutes" -v polls="$polls" -v starts="$starts" '
 function verdict(ok) { return ok ? "met" : "MISSED" }
 BEGIN {
   cpu_c = ci / hz / (ms / 1000) * 100; cpu_b = bi / hz / (ms / 1000) * 100
-  ratio = cs / bs; extra = (cr - br) / 1024
+  ratio = co / bs; extra = (cr - br) / 1024
   printf "\nFootprint of the client against a minimal Qt Widgets window (median of %d starts, %s min idle, %d polls answered)\n\n", starts, minutes, polls
   printf "%-34s %12s %12s   %s\n", "", "client", "baseline", "target"
-  printf "%-34s %9d ms %9d ms   %.2f x the baseline, at most 1.50: %s\n", "start to tray / to first frame", cs, bs, ratio, verdict(ratio <= 1.5)
+  printf "%-34s %9d ms %9d ms   %.2f x the baseline, at most 1.50: %s\n", "start to tray / to first frame", co, bs, ratio, verdict(ratio <= 1.5)
   printf "%-34s %9d ms %12s\n", "  of which: start to sign-in dialog", cd, "-"
   printf "%-34s %9d ms %12s\n", "  of which: sign-in click to tray", cc, "-"
+  printf "%-34s %9d ms %12s\n", "  with xdotool clicking, as driven", cs, "-"
   printf "%-34s %9.1f MB %9.1f MB   %+.1f MB, at most +20 MB: %s\n", "resident memory (VmRSS) at the end", cr / 1024, br / 1024, extra, verdict(extra <= 20)
   printf "%-34s %10.3f %% %10.3f %%   under 0.1 %%: %s\n", "CPU while idle (utime + stime)", cpu_c, cpu_b, verdict(cpu_c < 0.1)
   printf "%-34s %10.2f s %10.2f s\n", "CPU time since the start", ct / hz, bt / hz

@@ -41,7 +41,14 @@ e2e_dialog_sign_in "$dialog"
 e2e_wait_for "sign-in with the remembered credentials" 10 grep -q "^7301 $user ok" "$run/server.log"
 e2e_wait_for "tray icon after the start of the day" 10 e2e_has_tray_icon
 grep -q "^TempDate=$today 23:59:59" "$app/Stocksoft.ini" || e2e_fail "TempDate is not the faked day"
-e2e_log "signed in at $afternoon (client clock)"
+# Both preloads at once: the recorder still sees the request, made from
+# the faked local minutes and seconds.
+e2e_wait_for "clock request on the faked clock" 10 test -s "$run/clock.log"
+server_time="$(sed -n "s/^7304 $user time //p" "$run/server.log" | head -1)"
+asked="$(awk '{print $2 " " $3}' "$run/clock.log" | head -1)"
+difference=$(($(e2e_epoch_utc "${asked%.*}") - ($(e2e_epoch_utc "$server_time") - 8 * 3600)))
+[ ${difference#-} -le 5 ] || e2e_fail "clock set to $asked UTC under faketime; the server said $server_time"
+e2e_log "signed in at $afternoon (client clock); clock request $asked UTC"
 
 e2e_wait_for "pick delivered" 35 grep -q "^7302 $user pick 600036" "$run/server.log"
 e2e_wait_for "main window back after the pick" 25 e2e_visible_window "$E2E_MAIN"

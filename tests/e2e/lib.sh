@@ -45,8 +45,8 @@ e2e_begin() {
   e2e_setup "$2" "$(cd "$2" && pwd)/tests/e2e/runs/$name"
   e2e_private_session
   # A run that hangs still ends, and cleans up, before CTest gives up on it.
-  (sleep "$E2E_DEADLINE_SECONDS" && echo "FAIL: no end after $E2E_DEADLINE_SECONDS s" >&2 && kill -TERM $$) \
-    >/dev/null 2>&1 &
+  setsid bash -c 'sleep "$1" && echo "FAIL: no end after $1 s" >&2 && kill -TERM "$2"' watchdog \
+    "$E2E_DEADLINE_SECONDS" $$ </dev/null &
   e2e_watchdog=$!
   e2e_log "run folder $E2E_RUN"
 }
@@ -107,7 +107,7 @@ e2e_cleanup() {
   trap - EXIT INT TERM
   for ((i = ${#e2e_groups[@]} - 1; i >= 0; i--)); do e2e_stop "${e2e_groups[i]}"; done
   for i in "${e2e_groups[@]}"; do e2e_group_alive "$i" && left+=("$i"); done
-  [ -n "$e2e_watchdog" ] && { kill "$e2e_watchdog" 2>/dev/null || true; wait "$e2e_watchdog" 2>/dev/null || true; }
+  [ -n "$e2e_watchdog" ] && e2e_stop "$e2e_watchdog"
   [ -n "${E2E_RUNTIME:-}" ] && rm -rf "$E2E_RUNTIME"
   if [ ${#left[@]} -gt 0 ]; then
     echo "FAIL: process groups still running after the stop: ${left[*]}" >&2
@@ -122,7 +122,7 @@ e2e_cleanup() {
     for log in "$E2E_RUN"/*.log; do
       [ -s "$log" ] || continue
       echo "---- $(basename "$log") (last lines)" >&2
-      tail -n 15 "$log" >&2
+      tail -n 15 "$log" | cut -c1-160 >&2
     done
     echo "The run's files are in $E2E_RUN" >&2
   fi

@@ -49,6 +49,11 @@ e2e_screenshot "$dialog" "$run/dialog-typed.png"
 e2e_dialog_sign_in "$dialog"
 e2e_wait_for "sign-in request" 10 grep -q "^7301 $user ok" "$run/server.log"
 e2e_log "signed in"
+# The wrapper took the right to set the clock away (bit 25, CAP_SYS_TIME).
+for set in CapEff CapBnd; do
+  bits="$(awk -v set="$set:" '$1 == set { print $2 }' "/proc/$E2E_CLIENT/status")"
+  [ $(((16#$bits >> 25) & 1)) -eq 0 ] || e2e_fail "the client holds CAP_SYS_TIME ($set $bits)"
+done
 
 signed_in=$SECONDS
 e2e_wait_for "icon in the tray after the start of the day" 10 e2e_has_tray_icon
@@ -76,6 +81,8 @@ difference=$(($(e2e_epoch_utc "${asked%.*}") - ($(e2e_epoch_utc "$server_time") 
 [ ${difference#-} -le 3 ] ||
   e2e_fail "clock set to $asked UTC; the server said $server_time (UTC+8): $difference s apart"
 [ "$(wc -l <"$run/clock.log")" -eq 1 ] || e2e_fail "the clock was set more than once: $(cat "$run/clock.log")"
+e2e_wait_for "300-byte time request frame in $run/frames.log" 5 \
+  grep -qx "300 $(e2e_frame_hex "7304$user${pass}016")" "$run/frames.log"
 e2e_log "clock request $asked UTC for server time $server_time"
 
 # --- The first pick ---------------------------------------------------------
