@@ -6,8 +6,8 @@
 #include <fstream>
 #include <string>
 
-#include "support/temp_folder.hpp"
 #include "store/journals.hpp"
+#include "support/temp_folder.hpp"
 
 namespace {
 

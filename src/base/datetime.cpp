@@ -87,7 +87,8 @@ std::optional<DateTime> ParseDateTime(std::string_view text) {
 }
 
 std::int64_t ToMilliseconds(const DateTime& v) {
-  const sys_days date{year{v.year} / month{static_cast<unsigned>(v.month)} / day{static_cast<unsigned>(v.day)}};
+  const sys_days date{year{v.year} / month{static_cast<unsigned>(v.month)} /
+                      day{static_cast<unsigned>(v.day)}};
   const std::int64_t days = date.time_since_epoch().count() + kEpochOffsetDays;
   return days * kMillisecondsPerDay + ((v.hour * 60LL + v.minute) * 60LL + v.second) * 1000LL + v.millisecond;
 }
@@ -114,7 +115,8 @@ DateTime FromMilliseconds(std::int64_t milliseconds) {
 }
 
 int DayOfWeek(const DateTime& v) {
-  const sys_days date{year{v.year} / month{static_cast<unsigned>(v.month)} / day{static_cast<unsigned>(v.day)}};
+  const sys_days date{year{v.year} / month{static_cast<unsigned>(v.month)} /
+                      day{static_cast<unsigned>(v.day)}};
   return static_cast<int>(weekday{date}.c_encoding());
 }
 

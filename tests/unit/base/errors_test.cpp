@@ -26,7 +26,7 @@ TEST(ErrorReportText, AddsAFullStopOnlyAfterBytesThatSortAfterIt) {
   EXPECT_EQ(ErrorReportText("Stream read error"), "Stream read error.");
   EXPECT_EQ(ErrorReportText("'' is not a valid integer value"), "'' is not a valid integer value.");
   EXPECT_EQ(ErrorReportText("Done."), "Done.");
-  EXPECT_EQ(ErrorReportText("wait!"), "wait!");  // '!' sorts before '.'
+  EXPECT_EQ(ErrorReportText("wait!"), "wait!");                         // '!' sorts before '.'
   EXPECT_EQ(ErrorReportText("ends in \xA3\xA1"), "ends in \xA3\xA1.");  // GBK bytes sort after '.'
   EXPECT_EQ(ErrorReportText(""), "");
 }
