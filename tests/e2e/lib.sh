@@ -142,8 +142,8 @@ e2e_wait_for() {
 
 # The display: Xvfb on the first free number from BASE.
 e2e_start_display() {
-  local number="$1" attempt
-  for attempt in $(seq 20); do
+  local number="$1" _
+  for _ in $(seq 20); do
     if [ ! -e "/tmp/.X$number-lock" ] && [ ! -e "/tmp/.X11-unix/X$number" ]; then
       e2e_spawn "$E2E_RUN/xvfb.log" Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp -noreset
       export DISPLAY=":$number"
