@@ -100,6 +100,8 @@ e2e_stop() {
   done
   kill -KILL -- "-$group" 2>/dev/null || true
   wait "$group" 2>/dev/null || true
+  # libfaketime's shared clock state, which it removes only at a normal exit.
+  rm -f "/dev/shm/faketime_shm_$group" "/dev/shm/sem.faketime_sem_$group"
 }
 
 e2e_cleanup() {
@@ -246,7 +248,8 @@ e2e_start_client() {
       echo "SKIP: libfaketime.so.1 not found"
       exit $E2E_SKIP
     }
-    environment+=("LD_PRELOAD=$MORVIK_CLOCK_SHIM:$library" DONT_FAKE_MONOTONIC=1)
+    # The timers run on the real monotonic clock; only the wall clock is faked.
+    environment+=("LD_PRELOAD=$MORVIK_CLOCK_SHIM:$library" FAKETIME_DONT_FAKE_MONOTONIC=1)
   fi
   E2E_CLIENT_LOG="$E2E_RUN/client-${#e2e_groups[@]}.log"
   E2E_CWD="$app" e2e_spawn "$E2E_CLIENT_LOG" "$E2E_ROOT/scripts/morvik-run" --record-clock "$E2E_RUN/clock.log" \
