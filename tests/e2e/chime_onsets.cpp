@@ -1,9 +1,12 @@
 // chime-onsets: finds where sounds start in a raw recording (signed 16-bit
 // little-endian samples, interleaved channels), as parec writes them.
-// Usage: chime-onsets RATE CHANNELS FILE
+// Usage: chime-onsets RATE CHANNELS FILE [--expect COUNT STEP TOLERANCE]
 // Prints "onsets N" and then one line per onset: seconds from the start of
 // the recording with three decimals. An onset is a 10 ms window louder than
 // a tenth of the loudest window after at least 150 ms of quiet.
+// With --expect it also judges the recording: exit 1 unless there are
+// exactly COUNT onsets, each STEP seconds after the one before, give or take
+// TOLERANCE seconds.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -11,17 +14,20 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: chime-onsets RATE CHANNELS FILE\n");
+  const bool judged = argc == 8 && std::string(argv[4]) == "--expect";
+  if (argc != 4 && !judged) {
+    std::fprintf(stderr, "usage: chime-onsets RATE CHANNELS FILE [--expect COUNT STEP TOLERANCE]\n");
     return 2;
   }
   const int rate = std::atoi(argv[1]);
   const int channels = std::atoi(argv[2]);
   std::ifstream file(argv[3], std::ios::binary);
-  if (rate <= 0 || channels <= 0 || !file) {
+  // Below 100 frames a second there would be no 10 ms window to measure.
+  if (rate < 100 || channels <= 0 || !file) {
     std::fprintf(stderr, "chime-onsets: bad arguments or unreadable %s\n", argv[3]);
     return 2;
   }
@@ -61,5 +67,17 @@ int main(int argc, char** argv) {
   }
   std::printf("onsets %zu\n", onsets.size());
   for (double at : onsets) std::printf("%.3f\n", at);
-  return 0;
+  if (!judged) return 0;
+
+  const long expected = std::atol(argv[5]);
+  const double step = std::atof(argv[6]);
+  const double tolerance = std::atof(argv[7]);
+  bool heard = static_cast<long>(onsets.size()) == expected;
+  for (std::size_t i = 1; i < onsets.size(); ++i) {
+    heard = heard && std::fabs(onsets[i] - onsets[i - 1] - step) <= tolerance;
+  }
+  if (!heard) {
+    std::printf("expected %ld onsets %.3f s (+-%.3f s) apart\n", expected, step, tolerance);
+  }
+  return heard ? 0 : 1;
 }

@@ -1,11 +1,14 @@
 # shellcheck shell=bash
-# What the end-to-end runs share: a display, a tray and a sound sink of
-# their own, morvik-server, an application folder, the client started through
-# scripts/morvik-run, and xdotool/ImageMagick helpers to drive and look at it.
-# Every process is started in a process group of its own and stopped at exit,
-# on success, failure or interruption alike.
+# What the end-to-end runs, the demo, the screenshots and the chime check
+# share: a display, a tray and a sound sink of their own, morvik-server, an
+# application folder, the client started through scripts/morvik-run, and
+# xdotool/ImageMagick helpers to drive and look at it. Every process is
+# started in a process group of its own and stopped at exit, on success,
+# failure or interruption alike.
 #
-# A run sources this file, calls e2e_begin NAME BUILD_DIR and then the steps.
+# An end-to-end run sources this file, calls e2e_begin NAME BUILD_DIR and
+# then the steps; the scripts start with e2e_setup BUILD_DIR RUN_DIR, or
+# e2e_workspace RUN_DIR when they need none of the build's programs.
 # Exit codes: 0 passed, 1 failed, 77 a tool the run needs is not installed.
 
 set -euo pipefail
@@ -51,8 +54,7 @@ e2e_begin() {
   e2e_log "run folder $E2E_RUN"
 }
 
-# e2e_setup BUILD_DIR RUN_DIR: the binaries to run, a fresh RUN_DIR for the
-# logs and the clean-up at exit.
+# e2e_setup BUILD_DIR RUN_DIR: the binaries to run, then e2e_workspace.
 e2e_setup() {
   E2E_BUILD="$(cd "$1" && pwd)"
   local binary
@@ -60,11 +62,17 @@ e2e_setup() {
     tests/e2e/chime-onsets lib/libmorvik_clock_shim.so; do
     [ -e "$E2E_BUILD/$binary" ] || e2e_fail "$E2E_BUILD/$binary is missing: build first"
   done
-  E2E_RUN="$2"
+  export MORVIK_CLOCK_SHIM="$E2E_BUILD/lib/libmorvik_clock_shim.so"
+  e2e_workspace "$2"
+}
+
+# e2e_workspace RUN_DIR: a fresh RUN_DIR for the logs, a runtime folder and
+# the clean-up at exit.
+e2e_workspace() {
+  E2E_RUN="$1"
   rm -rf "$E2E_RUN"
   mkdir -p "$E2E_RUN"
   E2E_RUNTIME="$(mktemp -d /tmp/morvik-e2e.XXXXXX)"
-  export MORVIK_CLOCK_SHIM="$E2E_BUILD/lib/libmorvik_clock_shim.so"
   trap e2e_cleanup EXIT
   trap 'e2e_log "interrupted"; exit 1' INT TERM
 }
@@ -180,11 +188,24 @@ e2e_start_tray() {
 E2E_SINK=e2e_chime
 E2E_RATE=44100
 e2e_start_sound() {
+  e2e_try_start_sound || e2e_fail "no PulseAudio server within 15 s"
+}
+
+# The same, but returns 1 when the server does not come up (a machine where
+# PulseAudio cannot run), for callers that go on or skip without sound.
+e2e_try_start_sound() {
   e2e_require pulseaudio pactl
   e2e_spawn "$E2E_RUN/pulseaudio.log" pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
     --log-target=stderr -L "module-null-sink sink_name=$E2E_SINK rate=$E2E_RATE channels=1" \
     -L "module-native-protocol-unix auth-anonymous=1"
-  e2e_wait_for "PulseAudio server" 15 pactl info
+  local deadline=$((SECONDS + 15))
+  until pactl info >/dev/null 2>&1; do
+    if [ $SECONDS -ge $deadline ] || ! e2e_group_alive "$E2E_PID"; then
+      e2e_stop "$E2E_PID"
+      return 1
+    fi
+    sleep 0.2
+  done
   pactl set-default-sink "$E2E_SINK"
 }
 
@@ -194,6 +215,18 @@ e2e_start_recording() {
   e2e_spawn "$E2E_RUN/parec.log" parec --device="$E2E_SINK.monitor" --format=s16le --rate=$E2E_RATE \
     --channels=1 --latency-msec=20 "$1"
   E2E_RECORDER=$E2E_PID
+}
+
+# e2e_zone_for_hour HOUR: a time zone in which it is HOUR o'clock now, for
+# the client's TZ (the machine's clock is never moved), and the server's
+# --time-offset that shows the same wall time on its clock (UTC+8): sets
+# E2E_ZONE and E2E_SERVER_OFFSET. The zones run from UTC-12 to UTC+14
+# ("Etc/GMT-N" is UTC+N), so the shift from UTC is signed.
+e2e_zone_for_hour() {
+  local hours=$((($1 - 10#$(date -u +%H) + 24) % 24))
+  [ $hours -le 14 ] || hours=$((hours - 24))
+  if [ $hours -lt 0 ]; then E2E_ZONE="Etc/GMT+$((-hours))"; else E2E_ZONE="Etc/GMT-$hours"; fi
+  E2E_SERVER_OFFSET=$((hours * 3600 - 8 * 3600))
 }
 
 # e2e_start_server LOG ARGS...: morvik-server on loopback; E2E_SERVER_PORT
