@@ -3,93 +3,63 @@
 # tray, against morvik-server on a free loopback port, signed in through the
 # sign-in dialog with xdotool. Pictures go to out/screenshots/.
 # Usage: scripts/screenshots.sh   (BUILD_DIR=build-ui to take another build)
-# Needs: Xvfb, xdotool, ImageMagick (import, convert), trayer (optional).
+# Needs: Xvfb, xdotool, ImageMagick (import, convert), iconv; trayer and
+# PulseAudio when installed.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
 [[ "$build" = /* ]] || build="$root/$build"
 out="${OUT_DIR:-$root/out/screenshots}"
 mkdir -p "$out"
-for tool in Xvfb xdotool import convert; do
-  command -v "$tool" >/dev/null || { echo "screenshots: $tool is missing (scripts/setup.sh)" >&2; exit 2; }
-done
-[ -x "$build/bin/morvik" ] && [ -x "$build/bin/morvik-server" ] || {
-  echo "screenshots: build morvik and morvik-server in $build first" >&2
-  exit 2
-}
 
-work="$(mktemp -d /tmp/morvik-shots.XXXXXX)"
-pids=()
-cleanup() {
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# A display of our own.
-display=90
-while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-export DISPLAY=":$display"
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
-
-if command -v trayer >/dev/null; then
-  trayer --edge bottom --align right --widthtype pixel --width 60 --heighttype pixel --height 28 \
-    --transparent false --tint 0x303030 --SetDockType true >"$work/trayer.log" 2>&1 &
-  pids+=($!)
-  sleep 1
-fi
+# The harness is the end-to-end runs': display, tray, sound sink, server,
+# application folder, the client, and every process group stopped at exit.
+# The logs and the application folder stay in $out/run.
+source "$root/tests/e2e/lib.sh"
+e2e_require Xvfb xdotool xwininfo import convert setpriv iconv
+e2e_setup "$build" "$out/run"
+run="$E2E_RUN"
+e2e_private_session
+e2e_start_display 90
+command -v trayer >/dev/null && e2e_start_tray
+command -v pulseaudio >/dev/null && command -v pactl >/dev/null && e2e_start_sound
 
 # The client's local time is moved (TZ only, never the machine's clock) to
-# 16 o'clock, so that the afternoon bulletin is asked for during the run.
-utc_hour=$((10#$(date -u +%H)))
-offset=$(((16 - utc_hour + 24) % 24))
-if [ "$offset" -gt 14 ]; then tz="Etc/GMT+$((24 - offset))"; else tz="Etc/GMT-$offset"; fi
-today="$(TZ=$tz date +%Y-%m-%d)"
+# 16 o'clock, so that the afternoon bulletin is asked for during the run;
+# the server's clock shows the same wall time, so that its day is the
+# client's today.
+e2e_zone_for_hour 16
+today="$(TZ=$E2E_ZONE date +%Y-%m-%d)"
 
 # The server: one account, one pick due at the first poll, a bulletin.
-printf '%s\n' "0 600519 贵州茅台 1685.20" "0 000858 五粮液 158.36" >"$work/picks.txt"
-"$build/bin/morvik-server" --port 0 --account "000001:123456:2027-12-31 23:59:59" --picks "$work/picks.txt" \
+printf '%s\n' "0 600519 贵州茅台 1685.20" "0 000858 五粮液 158.36" >"$run/picks.txt"
+e2e_start_server "$run/server.log" --port 0 --account "000001:123456:2027-12-31 23:59:59" --picks "$run/picks.txt" \
   --bulletin "明日仓位建议：三成仓位，逢高减仓，控制风险。" --bulletin-from 00:00 \
-  --time-offset $((offset * 3600 - 8 * 3600)) >"$work/server.log" 2>&1 &
-pids+=($!)
-port=""
-for _ in $(seq 50); do
-  port="$(sed -n 's/^morvik-server listening on 127.0.0.1:\([0-9]*\)$/\1/p' "$work/server.log")"
-  [ -n "$port" ] && break
-  sleep 0.1
-done
-[ -n "$port" ] || { echo "screenshots: the server did not start" >&2; cat "$work/server.log" >&2; exit 1; }
+  --time-offset "$E2E_SERVER_OFFSET"
 
-# The application folder: the program, its settings file and the journals
-# of earlier picks today and of yesterday's bulletin.
-app="$work/app"
-mkdir -p "$app"
-cp "$build/bin/morvik" "$app/"
-printf '[ServerIp]\r\nip_address=127.0.0.1\r\nServerPort=%s\r\n' "$port" >"$app/Stocksoft.ini"
-python3 - "$app" "$today" <<'PY'
-import sys
-app, today = sys.argv[1], sys.argv[2]
-def field(text, width):
-    data = text.encode("gbk")
-    return data + b" " * (width - len(data))
-picks = [("600036", "招商银行", "09:35:12", "35.82"), ("601318", "中国平安", "10:12:40", "48.05"),
-         ("000001", "平安银行", "13:05:03", "11.27"), ("300750", "宁德时代", "14:21:58", "201.60")]
-with open(app + "/000001StockInfo.txt", "wb") as f:
-    for code, name, time, price in picks:
-        f.write(field(code, 6) + b"*" + field(name, 10) + b"*" + field(today + " " + time, 20) + b"*"
-                + price.encode() + b"\r\n")
-with open(app + "/000001StockDate.txt", "wb") as f:
-    f.write(field(today, 20) + b"*" + "大盘震荡整理，建议半仓操作，不追高。".encode("gbk") + b"\r\n")
-PY
+# The application folder: the program, its settings file, the chime and the
+# journals of earlier picks today and of today's bulletin, in GBK.
+app="$run/app"
+e2e_prepare_app "$app" "$E2E_SERVER_PORT"
+# gbk_field TEXT WIDTH: TEXT in GBK, filled with spaces to WIDTH bytes.
+gbk_field() {
+  local gbk pad
+  gbk="$(printf '%s' "$1" | iconv -f UTF-8 -t GBK)"
+  pad=$(($2 - $(printf '%s' "$gbk" | wc -c)))
+  printf '%s%*s' "$gbk" $((pad > 0 ? pad : 0)) ''
+}
+while read -r code name time price; do
+  printf '%s*%s*%s*%s\r\n' "$code" "$(gbk_field "$name" 10)" "$(gbk_field "$today $time" 20)" "$price"
+done >"$app/000001StockInfo.txt" <<'PICKS'
+600036 招商银行 09:35:12 35.82
+601318 中国平安 10:12:40 48.05
+000001 平安银行 13:05:03 11.27
+300750 宁德时代 14:21:58 201.60
+PICKS
+printf '%s*%s\r\n' "$(gbk_field "$today" 20)" "$(gbk_field "大盘震荡整理，建议半仓操作，不追高。" 0)" \
+  >"$app/000001StockDate.txt"
 
-# The client, always without the right to set the clock.
-(cd "$app" && TZ="$tz" exec "$root/scripts/morvik-run" "$app/morvik" >"$work/client.log" 2>&1) &
-pids+=($!)
+e2e_start_client "$app" TZ="$E2E_ZONE"
 
 shot() {  # name [window id]: the screen, and the window alone when given
   import -window root "$out/$1-screen.png"
@@ -109,7 +79,7 @@ xdotool type --delay 60 "000001"
 xdotool key Return
 xdotool type --delay 60 "654321"
 xdotool mousemove $((dx + 79)) $((dy + 190)) click 1
-box="$(timeout 10 xdotool search --sync --onlyvisible --name '^错误$' | head -1)"
+timeout 10 xdotool search --sync --onlyvisible --name '^错误$' >/dev/null
 sleep 0.5
 shot 01-wrong-password
 xdotool key Return
@@ -156,12 +126,17 @@ done
 sleep 1
 shot 05-new-pick "$main"
 
-# The bulletin comes with the first tick of the daily schedule, 60 s in.
+# The bulletin comes with the first tick of the daily schedule, 60 s in;
+# the box shows it once the chime has ended: four lines with the morning's.
 for _ in $(seq 60); do
-  grep -q '^7303 000001 bulletin' "$work/server.log" && break
+  grep -q '^7303 000001 bulletin' "$run/server.log" && break
   sleep 1
 done
-sleep 2
+bulletin_shown() {
+  e2e_screenshot "$main" "$run/bulletin-box.png" &&
+    [ "$(e2e_text_lines "$run/bulletin-box.png" 670x200+8+329)" -ge 4 ]
+}
+e2e_wait_for "the bulletin in the box" 20 bulletin_shown
 shot 06-bulletin "$main"
-echo "screenshots: server log:" && cat "$work/server.log"
-if [ -s "$work/client.log" ]; then echo "screenshots: client output:" && cat "$work/client.log"; fi
+echo "screenshots: server log:" && cat "$run/server.log"
+if [ -s "$E2E_CLIENT_LOG" ]; then echo "screenshots: client output:" && cat "$E2E_CLIENT_LOG"; fi
