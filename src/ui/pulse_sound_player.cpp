@@ -3,11 +3,13 @@
 #include <pulse/error.h>
 #include <pulse/simple.h>
 
+#include <QLibrary>
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 
 #include "base/errors.hpp"
 
@@ -40,6 +42,37 @@ pa_sample_format_t PulseFormat(WavSound::Sample sample) {
       return PA_SAMPLE_FLOAT32LE;
   }
   return PA_SAMPLE_INVALID;
+}
+
+// The PulseAudio client library, loaded by the first playing: linked into the
+// program it and its dependencies cost every start-up the loader's time,
+// while only a chime needs it.
+struct PulseSimple {
+  decltype(&pa_simple_new) New = nullptr;
+  decltype(&pa_simple_write) Write = nullptr;
+  decltype(&pa_simple_drain) Drain = nullptr;
+  decltype(&pa_simple_flush) Flush = nullptr;
+  decltype(&pa_simple_free) Free = nullptr;
+  bool Loaded() const { return New && Write && Drain && Flush && Free; }
+};
+
+const PulseSimple& LoadPulseSimple() {
+  static PulseSimple functions;
+  static std::once_flag once;
+  std::call_once(once, [] {
+    // Never unloaded: the library keeps threads and atexit handlers of its own.
+    static QLibrary library(QStringLiteral("pulse-simple"), 0);
+    library.setLoadHints(QLibrary::PreventUnloadHint);
+    if (!library.load()) return;
+    PulseSimple found;
+    found.New = reinterpret_cast<decltype(found.New)>(library.resolve("pa_simple_new"));
+    found.Write = reinterpret_cast<decltype(found.Write)>(library.resolve("pa_simple_write"));
+    found.Drain = reinterpret_cast<decltype(found.Drain)>(library.resolve("pa_simple_drain"));
+    found.Flush = reinterpret_cast<decltype(found.Flush)>(library.resolve("pa_simple_flush"));
+    found.Free = reinterpret_cast<decltype(found.Free)>(library.resolve("pa_simple_free"));
+    if (found.Loaded()) functions = found;
+  });
+  return functions;
 }
 
 }  // namespace
@@ -182,26 +215,27 @@ void PulseSoundPlayer::PlayFrom(std::size_t frame) {
   attr.minreq = static_cast<std::uint32_t>(-1);
   attr.fragsize = static_cast<std::uint32_t>(-1);
 
-  int error = 0;
-  pa_simple* stream =
-      pa_simple_new(nullptr, "Morvik", PA_STREAM_PLAYBACK, nullptr, "ding", &spec, nullptr, &attr, &error);
+  const PulseSimple& pulse = LoadPulseSimple();
+  int error = PA_ERR_NOTSUPPORTED;  // no PulseAudio client library here
+  pa_simple* stream = pulse.Loaded() ? pulse.New(nullptr, "Morvik", PA_STREAM_PLAYBACK, nullptr, "ding",
+                                                 &spec, nullptr, &attr, &error)
+                                     : nullptr;
   bool finished = false;
   if (stream != nullptr) {
     const std::size_t frames = sound.Frames();
     while (frame < frames && !stop_) {
       const std::size_t count = std::min(chunkFrames, frames - frame);
-      if (pa_simple_write(stream, sound.data.data() + frame * frameBytes, count * frameBytes, &error) < 0)
-        break;
+      if (pulse.Write(stream, sound.data.data() + frame * frameBytes, count * frameBytes, &error) < 0) break;
       frame += count;
       std::lock_guard lock(mutex_);
       position_ = frame;
     }
     if (stop_) {
-      pa_simple_flush(stream, nullptr);
-    } else if (frame == frames && pa_simple_drain(stream, &error) >= 0) {
+      pulse.Flush(stream, nullptr);
+    } else if (frame == frames && pulse.Drain(stream, &error) >= 0) {
       finished = true;
     }
-    pa_simple_free(stream);
+    pulse.Free(stream);
   }
   std::lock_guard lock(mutex_);
   if (!finished && !stop_) lastError_ = error;
