@@ -23,10 +23,10 @@ const QColor kHeadingLabelGround{0xBA, 0x38, 0x31};
 const QColor kBulletinGround{0x80, 0x80, 0x80};
 
 BevelPanel* HeadingBar(QWidget* parent, QRect geometry, Picture*& bar, TextLabel*& caption,
-                       const QString& text, const QPixmap& picture) {
+                       const QString& text) {
   auto* panel = new BevelPanel(parent, kHeadingLabelGround);
   panel->setGeometry(geometry);
-  bar = new Picture(panel, picture, Picture::Fit::Unscaled);
+  bar = new Picture(panel, LazyPixmap::Draw(skin::HeadingBar), Picture::Fit::Unscaled);
   bar->setGeometry(1, 1, 668, 25);
   bar->setAttribute(Qt::WA_NoMousePropagation);
   caption = new TextLabel(panel, text, Qt::white, kHeadingLabelGround, true);
@@ -58,10 +58,12 @@ TFrmTavrel::TFrmTavrel(QWidget* parent)
 TFrmTavrel::~TFrmTavrel() = default;
 
 void TFrmTavrel::BuildComponents() {
-  Image2 = new Picture(this, skin::MainBackground(), Picture::Fit::Stretch);
+  // The window is built at start but first shown after the sign-in: its
+  // pictures are drawn when it is first painted.
+  Image2 = new Picture(this, LazyPixmap::Draw(skin::MainBackground), Picture::Fit::Stretch);
   Image2->setGeometry(1, 1, 687, 620);
 
-  SpeedButton1 = new PictureButton(this, skin::MinimiseGlyph(), PictureButton::Kind::Glyph);
+  SpeedButton1 = new PictureButton(this, LazyPixmap::Draw(skin::MinimiseGlyph), PictureButton::Kind::Glyph);
   SpeedButton1->setGeometry(651, 5, 26, 27);
   SpeedButton1->setToolTip(tavrel_texts::kMinimiseHint);
   connect(SpeedButton1, &QAbstractButton::clicked, this, &TFrmTavrel::minimiseClicked);
@@ -73,13 +75,12 @@ void TFrmTavrel::BuildComponents() {
   LabEnd->move(179, 67);
   LabEnd->resize(LabEnd->width(), 15);
 
-  const QPixmap bar = skin::HeadingBar();
-  Panel2 = HeadingBar(this, QRect(8, 98, 670, 27), Image4, Label2, tavrel_texts::kPicksHeading, bar);
+  Panel2 = HeadingBar(this, QRect(8, 98, 670, 27), Image4, Label2, tavrel_texts::kPicksHeading);
 
   sgPintList = new PickTable(this);
   sgPintList->setGeometry(7, 125, 672, 169);
 
-  Panel3 = HeadingBar(this, QRect(8, 301, 670, 27), Image5, Label3, tavrel_texts::kBulletinHeading, bar);
+  Panel3 = HeadingBar(this, QRect(8, 301, 670, 27), Image5, Label3, tavrel_texts::kBulletinHeading);
 
   MDateInfo = new QPlainTextEdit(this);
   MDateInfo->setGeometry(8, 329, 670, 200);
@@ -106,12 +107,13 @@ void TFrmTavrel::BuildComponents() {
   Label5 = new TextLabel(Panel4, tavrel_texts::kNotice, Qt::white, Qt::black, false);
   Label5->setGeometry(49, 13, 428, 30);
 
-  Image1 =
-      new PictureButton(this, skin::RedButton(tavrel_texts::kWebButton), PictureButton::Kind::FullPicture);
+  Image1 = new PictureButton(this, LazyPixmap::Draw([] { return skin::RedButton(tavrel_texts::kWebButton); }),
+                             PictureButton::Kind::FullPicture);
   Image1->setGeometry(505, 545, 78, 36);
   connect(Image1, &QAbstractButton::clicked, this, &TFrmTavrel::Image1Click);
   Image3 =
-      new PictureButton(this, skin::RedButton(tavrel_texts::kExitButton), PictureButton::Kind::FullPicture);
+      new PictureButton(this, LazyPixmap::Draw([] { return skin::RedButton(tavrel_texts::kExitButton); }),
+                        PictureButton::Kind::FullPicture);
   Image3->setGeometry(600, 545, 78, 36);
   connect(Image3, &QAbstractButton::clicked, this, &TFrmTavrel::Image3Click);
 

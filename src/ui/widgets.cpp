@@ -51,7 +51,7 @@ void TextLabel::paintEvent(QPaintEvent*) {
   }
 }
 
-Picture::Picture(QWidget* parent, QPixmap pixmap, Fit fit)
+Picture::Picture(QWidget* parent, LazyPixmap pixmap, Fit fit)
     : QWidget(parent), pixmap_(std::move(pixmap)), fit_(fit) {
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -60,13 +60,13 @@ void Picture::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   if (fit_ == Fit::Stretch) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(rect(), pixmap_);
+    painter.drawPixmap(rect(), pixmap());
   } else {
-    painter.drawPixmap(0, 0, pixmap_);
+    painter.drawPixmap(0, 0, pixmap());
   }
 }
 
-PictureButton::PictureButton(QWidget* parent, QPixmap pixmap, Kind kind)
+PictureButton::PictureButton(QWidget* parent, LazyPixmap pixmap, Kind kind)
     : QAbstractButton(parent), pixmap_(std::move(pixmap)), kind_(kind) {
   setFocusPolicy(Qt::NoFocus);
   setAttribute(Qt::WA_NoMousePropagation);
@@ -75,12 +75,12 @@ PictureButton::PictureButton(QWidget* parent, QPixmap pixmap, Kind kind)
 void PictureButton::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   if (kind_ == Kind::FullPicture) {
-    painter.drawPixmap(0, 0, pixmap_);
+    painter.drawPixmap(0, 0, pixmap());
     return;
   }
   const int shift = isDown() ? 1 : 0;
-  painter.drawPixmap((width() - pixmap_.width()) / 2 + shift, (height() - pixmap_.height()) / 2 + shift,
-                     pixmap_);
+  const QPixmap& glyph = pixmap();
+  painter.drawPixmap((width() - glyph.width()) / 2 + shift, (height() - glyph.height()) / 2 + shift, glyph);
 }
 
 BevelPanel::BevelPanel(QWidget* parent, QColor ground) : QWidget(parent), ground_(ground) {

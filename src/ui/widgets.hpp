@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QWidget>
+#include <functional>
 
 namespace morvik::ui {
 
@@ -33,18 +34,38 @@ class TextLabel : public QLabel {
   bool autoWidth_;
 };
 
+// A picture drawn by the program, made when it is first needed: a window
+// built at start but shown much later does not draw its pictures at start.
+class LazyPixmap {
+ public:
+  using Draw = std::function<QPixmap()>;
+  LazyPixmap(QPixmap pixmap) : pixmap_(std::move(pixmap)) {}  // NOLINT: a ready picture converts
+  LazyPixmap(Draw draw) : draw_(std::move(draw)) {}           // NOLINT: so does its drawing
+  const QPixmap& get() const {
+    if (draw_) {
+      pixmap_ = draw_();
+      draw_ = nullptr;
+    }
+    return pixmap_;
+  }
+
+ private:
+  mutable QPixmap pixmap_;
+  mutable Draw draw_;
+};
+
 // A picture, drawn stretched over the control or unscaled from its corner.
 class Picture : public QWidget {
  public:
   enum class Fit { Stretch, Unscaled };
-  Picture(QWidget* parent, QPixmap pixmap, Fit fit);
-  const QPixmap& pixmap() const { return pixmap_; }
+  Picture(QWidget* parent, LazyPixmap pixmap, Fit fit);
+  const QPixmap& pixmap() const { return pixmap_.get(); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  QPixmap pixmap_;
+  LazyPixmap pixmap_;
   Fit fit_;
 };
 
@@ -54,14 +75,14 @@ class Picture : public QWidget {
 class PictureButton : public QAbstractButton {
  public:
   enum class Kind { Glyph, FullPicture };
-  PictureButton(QWidget* parent, QPixmap pixmap, Kind kind);
-  const QPixmap& pixmap() const { return pixmap_; }
+  PictureButton(QWidget* parent, LazyPixmap pixmap, Kind kind);
+  const QPixmap& pixmap() const { return pixmap_.get(); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  QPixmap pixmap_;
+  LazyPixmap pixmap_;
   Kind kind_;
 };
 
