@@ -18,12 +18,9 @@ pass=123456
 # that the afternoon bulletin schedule stays silent; the server's clock
 # (UTC+8) is moved to the same wall time, so that its pick times are the
 # client's today.
-utc_hour=$((10#$(date -u +%H)))
-# The zones run from UTC-12 to UTC+14 ("Etc/GMT-N" is UTC+N).
-shift_hours=$(((10 - utc_hour + 24) % 24))
-[ $shift_hours -le 14 ] || shift_hours=$((shift_hours - 24))
-if [ $shift_hours -lt 0 ]; then zone="Etc/GMT+$((-shift_hours))"; else zone="Etc/GMT-$shift_hours"; fi
-server_offset=$((shift_hours * 3600 - 8 * 3600))
+e2e_zone_for_hour 10
+zone=$E2E_ZONE
+server_offset=$E2E_SERVER_OFFSET
 
 e2e_start_display 171
 e2e_start_tray
@@ -121,11 +118,9 @@ e2e_log "pick row on screen"
 e2e_stop "$E2E_RECORDER"
 "$E2E_BUILD/tests/e2e/chime-onsets" $E2E_RATE 1 "$run/sink.raw" >"$run/onsets.txt"
 onsets=($(tail -n +2 "$run/onsets.txt"))
-[ ${#onsets[@]} -eq 5 ] || e2e_fail "the chime started ${#onsets[@]} times, not 5: $(tr '\n' ' ' <"$run/onsets.txt")"
-for i in 1 2 3 4; do
-  step=$(awk -v a="${onsets[i - 1]}" -v b="${onsets[i]}" 'BEGIN { printf "%d", (b - a) * 1000 }')
-  [ "$step" -ge 800 ] && [ "$step" -le 1400 ] || e2e_fail "chime starts $step ms apart: ${onsets[*]}"
-done
+# Five starts, each 0.8 to 1.4 s after the one before.
+"$E2E_BUILD/tests/e2e/chime-onsets" $E2E_RATE 1 "$run/sink.raw" --expect 5 1.1 0.3 >/dev/null ||
+  e2e_fail "the chime did not start five times a second apart: $(tr '\n' ' ' <"$run/onsets.txt")"
 e2e_log "chime started at ${onsets[*]} s of the recording"
 
 # --- The tray: minimise, then a left click on the icon -------------------------
