@@ -27,3 +27,5 @@ sudo=()
 echo "Installing: ${missing[*]}"
 "${sudo[@]}" apt-get update -qq
 DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+# A fresh font cache spares the client a rescan of the fonts at its start.
+command -v fc-cache >/dev/null && fc-cache -s >/dev/null 2>&1 || true
