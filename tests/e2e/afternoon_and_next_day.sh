@@ -89,10 +89,8 @@ e2e_wait_for "main window hidden to the tray the next day" 10 e2e_has_tray_icon
 [ -e "$app/${user}StockInfo.txt" ] && [ ! -s "$app/${user}StockInfo.txt" ] ||
   e2e_fail "yesterday's pick is still in the journal: $(cat "$app/${user}StockInfo.txt")"
 [ "$(wc -l <"$date_journal")" -eq 1 ] || e2e_fail "yesterday's bulletin was purged before 15:00"
-icons=($(e2e_tray_icons))
-e2e_click "${icons[0]}" 8 8
-e2e_wait_for "main window restored the next day" 10 e2e_visible_window "$E2E_MAIN"
-main="$(e2e_visible_window "$E2E_MAIN")"
+e2e_restore_from_tray "the next day"
+main="$E2E_RESTORED"
 sleep 0.5
 e2e_screenshot "$main" "$run/main-next-day.png"
 [ "$(e2e_pixel "$run/main-next-day.png" 370 156)" = FFFFFF ] || e2e_fail "yesterday's pick is shown the next day"

@@ -314,6 +314,16 @@ e2e_tray_icons() {
 }
 e2e_has_tray_icon() { [ -n "$(e2e_tray_icons)" ]; }
 
+# e2e_restore_from_tray WHEN: a left click on the client's tray icon, then
+# waits for the main window; E2E_RESTORED is its window id.
+e2e_restore_from_tray() {
+  local icons
+  icons=($(e2e_tray_icons))
+  e2e_click "${icons[0]}" 8 8
+  e2e_wait_for "main window restored $1" 10 e2e_visible_window "$E2E_MAIN"
+  E2E_RESTORED="$(e2e_visible_window "$E2E_MAIN")"
+}
+
 # e2e_click WINDOW X Y: a left click at a point of a window.
 e2e_click() {
   xdotool mousemove --window "$1" "$2" "$3" click 1

@@ -128,9 +128,8 @@ e2e_main_minimise "$main"
 e2e_wait_for "main window minimised" 10 e2e_no_visible_window "$E2E_MAIN"
 icons=($(e2e_tray_icons))
 [ ${#icons[@]} -eq 1 ] || e2e_fail "${#icons[@]} tray icons after the second minimise"
-e2e_click "${icons[0]}" 8 8
-e2e_wait_for "main window restored by the tray icon" 10 e2e_visible_window "$E2E_MAIN"
-main="$(e2e_visible_window "$E2E_MAIN")"
+e2e_restore_from_tray "by the tray icon"
+main="$E2E_RESTORED"
 e2e_log "tray icon minimise and restore checked"
 
 # --- The server goes away -------------------------------------------------------
@@ -175,10 +174,8 @@ e2e_dialog_sign_in "$dialog"
 e2e_wait_for "sign-in with the remembered credentials" 10 grep -q "^7301 $user ok" "$run/server-again.log"
 e2e_wait_for "main window hidden to the tray at the restart" 10 e2e_no_visible_window "$E2E_MAIN"
 e2e_wait_for "tray icon at the restart" 10 e2e_has_tray_icon
-icons=($(e2e_tray_icons))
-e2e_click "${icons[0]}" 8 8
-e2e_wait_for "main window restored at the restart" 10 e2e_visible_window "$E2E_MAIN"
-main="$(e2e_visible_window "$E2E_MAIN")"
+e2e_restore_from_tray "at the restart"
+main="$E2E_RESTORED"
 sleep 0.5
 e2e_screenshot "$main" "$run/main-restarted.png"
 [ "$(e2e_pixel "$run/main-restarted.png" 370 156)" = C55752 ] || e2e_fail "the day's pick is not shown after the restart"
