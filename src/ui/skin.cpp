@@ -60,6 +60,17 @@ void DrawTrayMark(QPainter& painter, QRectF area) {
   painter.restore();
 }
 
+// The glossy dark title band at the top of both windows, with the program's
+// mark at its left end, centred in the band's height; the caption is each
+// window's own.
+void DrawTitleBand(QPainter& painter, int width, int height) {
+  GlossBand(painter, QRect(0, 0, width, height), QColor(0x6A, 0x6A, 0x6A), QColor(0x40, 0x40, 0x40),
+            QColor(0x1C, 0x1C, 0x1C));
+  painter.fillRect(QRect(0, 0, width, 1), QColor(0x90, 0x90, 0x90));
+  DrawTrayMark(painter, QRectF(12, (height - 24) / 2, 24, 24));
+  painter.setRenderHint(QPainter::TextAntialiasing);
+}
+
 QPixmap GlossButton(QSize size, const QString& caption, int pixelSize, int radius, QColor ground) {
   QImage image = Opaque(size, ground);
   QPainter painter(&image);
@@ -89,11 +100,7 @@ QPixmap GlossButton(QSize size, const QString& caption, int pixelSize, int radiu
 QPixmap MainBackground() {
   QImage image = Opaque(kBackgroundSize, Qt::black);
   QPainter painter(&image);
-  GlossBand(painter, QRect(0, 0, image.width(), 55), QColor(0x6A, 0x6A, 0x6A), QColor(0x40, 0x40, 0x40),
-            QColor(0x1C, 0x1C, 0x1C));
-  painter.fillRect(QRect(0, 0, image.width(), 1), QColor(0x90, 0x90, 0x90));
-  DrawTrayMark(painter, QRectF(12, 15, 24, 24));
-  painter.setRenderHint(QPainter::TextAntialiasing);
+  DrawTitleBand(painter, image.width(), 55);
   painter.setFont(CaptionFont(18, true));
   painter.setPen(QColor(0x10, 0x10, 0x10));
   painter.drawText(QRect(45, 16, 400, 24), Qt::AlignLeft | Qt::AlignVCenter,
@@ -152,11 +159,7 @@ QIcon TrayIcon() {
 QPixmap LoginBackground() {
   QImage image = Opaque(kLoginSize, QColor(0x23, 0x23, 0x23));
   QPainter painter(&image);
-  GlossBand(painter, QRect(0, 0, image.width(), 52), QColor(0x6A, 0x6A, 0x6A), QColor(0x40, 0x40, 0x40),
-            QColor(0x1C, 0x1C, 0x1C));
-  painter.fillRect(QRect(0, 0, image.width(), 1), QColor(0x90, 0x90, 0x90));
-  DrawTrayMark(painter, QRectF(12, 14, 24, 24));
-  painter.setRenderHint(QPainter::TextAntialiasing);
+  DrawTitleBand(painter, image.width(), 52);
   painter.setFont(CaptionFont(16, true));
   painter.setPen(Qt::white);
   painter.drawText(QRect(44, 14, 280, 24), Qt::AlignLeft | Qt::AlignVCenter,
