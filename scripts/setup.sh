@@ -8,7 +8,7 @@ packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev libssl-dev
   # desktop shell
-  qt6-base-dev qt6-multimedia-dev libgl-dev fonts-wqy-zenhei libpulse-dev
+  qt6-base-dev libgl-dev fonts-wqy-zenhei libpulse-dev
   # running the real client in tests and the demo
   xvfb xdotool x11-utils imagemagick trayer pulseaudio pulseaudio-utils faketime util-linux
   procps psmisc

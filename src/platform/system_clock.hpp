@@ -1,8 +1,6 @@
 // The operating system's side of time, sleep and the program's own folder.
 #pragma once
 
-#include <time.h>
-
 #include <optional>
 #include <string>
 
@@ -23,14 +21,8 @@ class ThreadSleeper : public Sleeper {
   void Sleep(int milliseconds) override;
 };
 
-// Calendar fields, with milliseconds, of a system time in the local zone.
-DateTime LocalDateTimeOf(const timespec& time);
-
-// The system time of calendar fields taken as UTC; nullopt for fields that
-// are no valid date-time.
-std::optional<timespec> UtcFieldsToTimespec(const DateTime& utc);
-
-// The folder of the running executable, ending in exactly one '/'.
+// The folder of the running executable, ending in exactly one separator
+// ('/' on POSIX, '\\' on Windows).
 // Throws EInOutError when the system does not tell it.
 std::string ExecutableFolder();
 

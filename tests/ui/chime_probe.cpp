@@ -6,7 +6,7 @@
 #include "app/tavrel.hpp"
 #include "platform/system_clock.hpp"
 #include "support/fakes.hpp"
-#include "ui/pulse_sound_player.hpp"
+#include "ui/qt/pulse_sound_player.hpp"
 
 int main() {
   using namespace morvik;

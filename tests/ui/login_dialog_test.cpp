@@ -8,7 +8,7 @@
 #include <QTimer>
 
 #include "support/gbk.hpp"
-#include "ui/UnSLogin.hpp"
+#include "ui/qt/UnSLogin.hpp"
 #include "ui_support.hpp"
 
 namespace morvik::ui {

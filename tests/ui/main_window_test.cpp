@@ -7,8 +7,8 @@
 #include <QTest>
 
 #include "support/gbk.hpp"
-#include "ui/UnTavrel.hpp"
-#include "ui/gbk.hpp"
+#include "ui/qt/UnTavrel.hpp"
+#include "ui/qt/gbk.hpp"
 #include "ui_support.hpp"
 
 namespace morvik::ui {

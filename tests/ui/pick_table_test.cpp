@@ -4,7 +4,7 @@
 #include <QScrollBar>
 
 #include "support/gbk.hpp"
-#include "ui/UnTavrel.hpp"
+#include "ui/qt/UnTavrel.hpp"
 #include "ui_support.hpp"
 
 namespace morvik::ui {

@@ -1,5 +1,5 @@
 // The shell wired to the core, with fake sockets, clock and sound.
-#include "ui/shell.hpp"
+#include "ui/qt/shell.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,7 +12,7 @@
 #include "base/errors.hpp"
 #include "support/fakes.hpp"
 #include "support/gbk.hpp"
-#include "ui/error_report.hpp"
+#include "ui/qt/error_report.hpp"
 #include "ui_support.hpp"
 
 namespace morvik::ui {

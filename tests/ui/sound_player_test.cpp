@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "base/errors.hpp"
-#include "ui/pulse_sound_player.hpp"
+#include "ui/qt/pulse_sound_player.hpp"
 
 namespace morvik::ui {
 namespace {

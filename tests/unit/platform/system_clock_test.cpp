@@ -1,4 +1,5 @@
 #include "platform/system_clock.hpp"
+#include "platform/posix/posix_time.hpp"
 
 #include <gtest/gtest.h>
 

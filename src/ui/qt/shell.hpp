@@ -9,9 +9,9 @@
 #include "app/tavrel.hpp"
 #include "link/login.hpp"
 #include "ports/ports.hpp"
-#include "ui/UnSLogin.hpp"
-#include "ui/UnTavrel.hpp"
-#include "ui/qt_ports.hpp"
+#include "ui/qt/UnSLogin.hpp"
+#include "ui/qt/UnTavrel.hpp"
+#include "ui/qt/qt_ports.hpp"
 
 namespace morvik::ui {
 

@@ -10,7 +10,7 @@
 #include <QValidator>
 
 #include "ports/ports.hpp"
-#include "ui/widgets.hpp"
+#include "ui/qt/widgets.hpp"
 
 namespace morvik::ui {
 

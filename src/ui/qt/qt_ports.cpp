@@ -1,10 +1,10 @@
-#include "ui/qt_ports.hpp"
+#include "ui/qt/qt_ports.hpp"
 
 #include <QApplication>
 #include <QMessageBox>
 
-#include "ui/error_report.hpp"
-#include "ui/gbk.hpp"
+#include "ui/qt/error_report.hpp"
+#include "ui/qt/gbk.hpp"
 
 namespace morvik::ui {
 

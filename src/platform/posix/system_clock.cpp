@@ -1,5 +1,7 @@
 #include "platform/system_clock.hpp"
 
+#include "platform/posix/posix_time.hpp"
+
 #include <unistd.h>
 
 #include <cerrno>

@@ -4,9 +4,9 @@
 
 #include "platform/system_clock.hpp"
 #include "platform/tcp_client_socket.hpp"
-#include "ui/error_report.hpp"
-#include "ui/pulse_sound_player.hpp"
-#include "ui/shell.hpp"
+#include "ui/qt/error_report.hpp"
+#include "ui/qt/pulse_sound_player.hpp"
+#include "ui/qt/shell.hpp"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);

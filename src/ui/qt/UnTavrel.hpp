@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "ports/ports.hpp"
-#include "ui/pick_table.hpp"
-#include "ui/widgets.hpp"
+#include "ui/qt/pick_table.hpp"
+#include "ui/qt/widgets.hpp"
 
 namespace morvik::ui {
 

@@ -1,4 +1,4 @@
-#include "ui/pick_table.hpp"
+#include "ui/qt/pick_table.hpp"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -7,7 +7,7 @@
 #include <QScrollBar>
 #include <QStyleFactory>
 
-#include "ui/widgets.hpp"
+#include "ui/qt/widgets.hpp"
 
 namespace morvik::ui {
 

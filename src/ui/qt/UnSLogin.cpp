@@ -1,4 +1,4 @@
-#include "ui/UnSLogin.hpp"
+#include "ui/qt/UnSLogin.hpp"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -6,8 +6,8 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "ui/gbk.hpp"
-#include "ui/skin.hpp"
+#include "ui/qt/gbk.hpp"
+#include "ui/qt/skin.hpp"
 
 namespace morvik::ui {
 

@@ -1,4 +1,4 @@
-#include "ui/pulse_sound_player.hpp"
+#include "ui/qt/pulse_sound_player.hpp"
 
 #include <pulse/error.h>
 #include <pulse/simple.h>

@@ -1,4 +1,4 @@
-#include "ui/UnTavrel.hpp"
+#include "ui/qt/UnTavrel.hpp"
 
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -11,8 +11,8 @@
 #include <QWindow>
 
 #include "base/text.hpp"
-#include "ui/gbk.hpp"
-#include "ui/skin.hpp"
+#include "ui/qt/gbk.hpp"
+#include "ui/qt/skin.hpp"
 
 namespace morvik::ui {
 

@@ -1,4 +1,4 @@
-#include "ui/error_report.hpp"
+#include "ui/qt/error_report.hpp"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -6,7 +6,7 @@
 
 #include "base/errors.hpp"
 #include "base/texts.hpp"
-#include "ui/gbk.hpp"
+#include "ui/qt/gbk.hpp"
 
 namespace morvik::ui {
 

@@ -1,6 +1,6 @@
-#include "ui/shell.hpp"
+#include "ui/qt/shell.hpp"
 
-#include "ui/error_report.hpp"
+#include "ui/qt/error_report.hpp"
 
 namespace morvik::ui {
 
