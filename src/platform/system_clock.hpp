@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "ports/ports.hpp"
 
@@ -22,8 +23,9 @@ class ThreadSleeper : public Sleeper {
 };
 
 // The folder of the running executable, ending in exactly one separator
-// ('/' on POSIX, '\\' on Windows).
-// Throws EInOutError when the system does not tell it.
-std::string ExecutableFolder();
+// ('/' on POSIX, '\\' on Windows). startedAs is the path the program was
+// started by (argv[0]); platforms that can ask the system ignore it.
+// Throws EInOutError when the folder cannot be told.
+std::string ExecutableFolder(std::string_view startedAs);
 
 }  // namespace morvik

@@ -55,7 +55,7 @@ void ThreadSleeper::Sleep(int milliseconds) {
   if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
-std::string ExecutableFolder() {
+std::string ExecutableFolder(std::string_view /*startedAs*/) {
   std::string path(4096, '\0');
   const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size());
   if (length <= 0 || static_cast<std::size_t>(length) >= path.size()) {

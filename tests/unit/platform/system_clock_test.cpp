@@ -42,7 +42,7 @@ TEST_F(LocalZone, SystemTimeBecomesLocalFieldsWithMilliseconds) {
 }
 
 TEST(ExecutableFolder, IsTheFolderOfThisProgramWithOneSlash) {
-  const std::string folder = ExecutableFolder();
+  const std::string folder = ExecutableFolder("");
   ASSERT_FALSE(folder.empty());
   EXPECT_EQ(folder.back(), '/');
   EXPECT_NE(folder.substr(folder.size() - 2), "//");
