@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
   morvik::ThreadSleeper sleeper;
   morvik::ui::PulseSoundPlayer player;
   std::string programFolder;
-  morvik::ui::RunHandler([&programFolder] { programFolder = morvik::ExecutableFolder(argv[0]); });
+  morvik::ui::RunHandler([&programFolder, argv] { programFolder = morvik::ExecutableFolder(argv[0]); });
 
   morvik::ui::Shell shell({clock, socket, sleeper, player}, programFolder);
   shell.Create();
