@@ -1,13 +1,15 @@
 #include "platform/system_clock.hpp"
 
-#include "platform/posix/posix_time.hpp"
-
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
+
+#include "platform/posix/posix_time.hpp"
 
 namespace morvik {
 
@@ -55,17 +57,60 @@ void ThreadSleeper::Sleep(int milliseconds) {
   if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
-std::string ExecutableFolder(std::string_view /*startedAs*/) {
+namespace {
+
+// path up to (not including) its last separator, with a run of separators
+// before it dropped; "/" for a file in the root folder.
+std::string FolderPart(std::string_view path) {
+  std::size_t end = path.rfind('/');
+  while (end > 0 && path[end - 1] == '/') --end;
+  return end == 0 ? "/" : std::string(path.substr(0, end));
+}
+
+std::string WithOneSeparator(std::string folder) {
+  if (folder.back() != '/') folder += '/';
+  return folder;
+}
+
+bool IsSameFile(const std::string& a, const std::string& b) {
+  struct stat first {};
+  struct stat second {};
+  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
+}
+
+// The folder of the path the program was started by, when that path names
+// this very program: through a link there, it is the link's folder. None
+// for a bare name (found through PATH) or an argv[0] that a starter made up.
+std::optional<std::string> FolderStartedFrom(std::string_view startedAs) {
+  if (startedAs.find('/') == std::string_view::npos) return std::nullopt;
+  const std::string path(startedAs);
+  if (!IsSameFile(path, "/proc/self/exe")) return std::nullopt;
+  // Only the folders on the way are resolved (and a relative start made
+  // absolute against the working folder); the last component is kept.
+  char* resolved = ::realpath(FolderPart(path).c_str(), nullptr);
+  if (resolved == nullptr) return std::nullopt;
+  std::string folder(resolved);
+  std::free(resolved);
+  return WithOneSeparator(std::move(folder));
+}
+
+std::string FolderOfRunningFile() {
   std::string path(4096, '\0');
   const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size());
   if (length <= 0 || static_cast<std::size_t>(length) >= path.size()) {
     throw EInOutError(std::string("Cannot find the program's folder: ") + std::strerror(errno));
   }
   path.resize(static_cast<std::size_t>(length));
-  std::size_t end = path.rfind('/');
-  if (end == std::string::npos) return "./";
-  while (end > 0 && path[end - 1] == '/') --end;
-  return path.substr(0, end) + "/";
+  if (path.find('/') == std::string::npos) return "./";
+  return WithOneSeparator(FolderPart(path));
+}
+
+}  // namespace
+
+std::string ExecutableFolder(std::string_view startedAs) {
+  if (std::optional<std::string> folder = FolderStartedFrom(startedAs)) return *std::move(folder);
+  return FolderOfRunningFile();
 }
 
 }  // namespace morvik

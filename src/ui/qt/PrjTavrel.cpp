@@ -20,8 +20,12 @@ int main(int argc, char** argv) {
   morvik::TcpClientSocket socket;
   morvik::ThreadSleeper sleeper;
   morvik::ui::PulseSoundPlayer player;
+  // Without its folder the program has no settings file and no journals:
+  // the error is reported and the program ends rather than using some other
+  // folder. A starter may pass no argv[0] at all.
+  const std::string_view startedAs = argc > 0 && argv[0] != nullptr ? argv[0] : "";
   std::string programFolder;
-  morvik::ui::RunHandler([&programFolder, argv] { programFolder = morvik::ExecutableFolder(argv[0]); });
+  if (!morvik::ui::RunHandler([&] { programFolder = morvik::ExecutableFolder(startedAs); })) return 1;
 
   morvik::ui::Shell shell({clock, socket, sleeper, player}, programFolder);
   shell.Create();
