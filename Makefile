@@ -5,7 +5,7 @@ BUILD_FUZZ ?= build-fuzz
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: all setup build test test-main test-asan test-fuzz bench demo format clean
+.PHONY: all setup build package test test-main test-asan test-fuzz bench demo format clean
 
 all: build
 
@@ -15,6 +15,10 @@ setup:
 build: setup
 	@cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVIK_WERROR=ON >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
+
+# The Debian package out/morvik_<version>_amd64.deb (CPack).
+package: build
+	@cmake --build $(BUILD) --target package
 
 # Everything: the main build's tests, the core's tests again under ASan and
 # UBSan, and a short run of every fuzz target.

@@ -12,6 +12,8 @@ packages=(
   # running the real client in tests and the demo
   xvfb xdotool x11-utils imagemagick trayer pulseaudio pulseaudio-utils faketime util-linux
   procps psmisc
+  # the Debian package (make package) and its install test
+  dpkg-dev file lintian
 )
 
 missing=()
