@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <thread>
 
 #include "platform/posix/posix_time.hpp"
@@ -59,8 +60,8 @@ void ThreadSleeper::Sleep(int milliseconds) {
 
 namespace {
 
-// path up to (not including) its last separator, with a run of separators
-// before it dropped; "/" for a file in the root folder.
+// The path up to its last separator (and any separators just before it);
+// "/" for a file in the root folder.
 std::string FolderPart(std::string_view path) {
   std::size_t end = path.rfind('/');
   while (end > 0 && path[end - 1] == '/') --end;
@@ -88,11 +89,10 @@ std::optional<std::string> FolderStartedFrom(std::string_view startedAs) {
   if (!IsSameFile(path, "/proc/self/exe")) return std::nullopt;
   // Only the folders on the way are resolved (and a relative start made
   // absolute against the working folder); the last component is kept.
-  char* resolved = ::realpath(FolderPart(path).c_str(), nullptr);
-  if (resolved == nullptr) return std::nullopt;
-  std::string folder(resolved);
-  std::free(resolved);
-  return WithOneSeparator(std::move(folder));
+  const std::unique_ptr<char, decltype(&std::free)> folder(::realpath(FolderPart(path).c_str(), nullptr),
+                                                           &std::free);
+  if (!folder) return std::nullopt;
+  return WithOneSeparator(folder.get());
 }
 
 std::string FolderOfRunningFile() {
