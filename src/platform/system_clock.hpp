@@ -23,9 +23,11 @@ class ThreadSleeper : public Sleeper {
 };
 
 // The folder of the running executable, ending in exactly one separator
-// ('/' on POSIX, '\\' on Windows). startedAs is the path the program was
-// started by (argv[0]); platforms that can ask the system ignore it.
-// Throws EInOutError when the folder cannot be told.
+// ('/' on POSIX, '\\' on Windows). On POSIX it is the folder of startedAs
+// (argv[0]) when that names this program, a link in its last part not
+// followed, so a start through a user's link uses the user's folder; Windows
+// asks the system and ignores startedAs. Throws EInOutError when the folder
+// cannot be told.
 std::string ExecutableFolder(std::string_view startedAs);
 
 }  // namespace morvik
