@@ -6,7 +6,6 @@ namespace morvik {
 
 namespace {
 
-constexpr std::size_t kMaxValueLength = 2047;
 constexpr std::string_view kLineBreaks("\r\n\0", 3);
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -129,8 +128,7 @@ std::string ProfileValue(std::string_view text, std::string_view section, std::s
   const std::vector<Line> lines = SplitLines(text);
   const Location found = Find(lines, TrimBlanks(section), TrimBlanks(key));
   if (!found.key) return {};
-  const std::string_view value = Unquoted(ParseKeyLine(lines[*found.key].text)->value);
-  return std::string(value.substr(0, kMaxValueLength));
+  return std::string(Unquoted(ParseKeyLine(lines[*found.key].text)->value));
 }
 
 std::optional<std::string> ProfileWithValue(std::string_view text, std::string_view section,

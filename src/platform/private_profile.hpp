@@ -11,8 +11,8 @@
 namespace morvik {
 
 // What reading the key gives: the value with the blanks around it dropped,
-// then one pair of matching outer quotes (' or ") dropped, cut to 2047 bytes;
-// the empty text for a missing section or key. Blanks around the names
+// then one pair of matching outer quotes (' or ") dropped; the empty text
+// for a missing section or key. Blanks around the names
 // asked for are ignored. Lines end at CR LF, LF or a lone CR.
 std::string ProfileValue(std::string_view text, std::string_view section, std::string_view key);
 

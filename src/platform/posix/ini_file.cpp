@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 
@@ -15,6 +16,9 @@ namespace {
 // A file that starts with this mark is UTF-16LE text, read and written as
 // such; any other file is taken byte for byte in the system's code page.
 constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
+
+// The most a value reads as, in bytes of the code page.
+constexpr std::size_t kMaxValueLength = 2047;
 
 // The text encodings of this system's files: the code page of every text the
 // client handles, the Unicode form of a marked file, and the Unicode form
@@ -66,30 +70,42 @@ std::optional<std::string> ConvertExactly(std::string_view text, const char* fro
   return converted;
 }
 
-// Whether the UTF-16LE text starts with a high surrogate followed by a low
-// one: a character of four bytes.
-bool StartsWithSurrogatePair(std::string_view utf16) {
-  if (utf16.size() < 4) return false;
-  const auto unit = [&](std::size_t at) {
-    return static_cast<unsigned>(static_cast<unsigned char>(utf16[at])) |
-           static_cast<unsigned>(static_cast<unsigned char>(utf16[at + 1])) << 8;
-  };
-  return (unit(0) & 0xFC00) == 0xD800 && (unit(2) & 0xFC00) == 0xDC00;
+// How many bytes make the text's first character: what a character that
+// cannot be converted is passed over by.
+using CharacterLength = std::size_t (*)(std::string_view);
+
+// A UTF-16 unit that cannot be converted is half of a broken pair.
+std::size_t Utf16UnitLength(std::string_view) { return 2; }
+
+std::size_t Utf8SequenceLength(std::string_view text) {
+  const auto lead = static_cast<unsigned char>(text.front());
+  return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
 }
 
-// The UTF-16LE text in the system's code page, as Windows reads a Unicode
-// profile for a caller of the code page: a character it cannot hold, or a
-// broken one, reads as '?'.
-std::string Utf16ToAnsi(std::string_view utf16) {
-  TextConverter converter(kAnsi, kUtf16Le);
+// The text converted as Windows converts a profile for a caller of another
+// encoding: a character that the target cannot hold, or a broken one, is
+// given as '?'.
+std::string ConvertLossily(std::string_view text, const char* from, const char* to,
+                           CharacterLength lengthOf) {
+  TextConverter converter(to, from);
   std::string converted;
-  while (!utf16.empty()) {
-    if (converter.ConvertInto(utf16, converted) != kFailed || errno == E2BIG) continue;
-    if (utf16.size() < 2) break;  // half a code unit at the end of the file
+  while (!text.empty()) {
+    if (converter.ConvertInto(text, converted) != kFailed || errno == E2BIG) continue;
     converted += '?';
-    utf16.remove_prefix(StartsWithSurrogatePair(utf16) ? 4 : 2);
+    text.remove_prefix(std::min(lengthOf(text), text.size()));
   }
   return converted;
+}
+
+// The value of the key in a marked UTF-16LE file, in the code page. The
+// search is made on the file's UTF-8 form, as the writes make theirs.
+std::string Utf16ProfileValue(std::string_view content, std::string_view section, std::string_view key) {
+  const auto sectionText = ConvertExactly(section, kAnsi, kUtf8);
+  const auto keyText = ConvertExactly(key, kAnsi, kUtf8);
+  if (!sectionText || !keyText) return {};  // names that no line of the file can hold
+  const std::string text =
+      ConvertLossily(content.substr(kUtf16LeMark.size()), kUtf16Le, kUtf8, Utf16UnitLength);
+  return ConvertLossily(ProfileValue(text, *sectionText, *keyText), kUtf8, kAnsi, Utf8SequenceLength);
 }
 
 // A marked UTF-16LE file with the key set, every character of it kept: the
@@ -114,16 +130,17 @@ std::optional<std::string> Utf16ProfileWithValue(std::string_view content, std::
 IniFile::IniFile(std::string path) : path_(std::move(path)) {}
 
 std::string IniFile::ReadString(std::string_view section, std::string_view key) const {
+  std::string value;
   try {
     const std::optional<std::string> content = ReadWholeFile(path_);
     if (!content) return {};
-    if (content->starts_with(kUtf16LeMark)) {
-      return ProfileValue(Utf16ToAnsi(std::string_view(*content).substr(kUtf16LeMark.size())), section, key);
-    }
-    return ProfileValue(*content, section, key);
+    value = content->starts_with(kUtf16LeMark) ? Utf16ProfileValue(*content, section, key)
+                                               : ProfileValue(*content, section, key);
   } catch (const EInOutError&) {
     return {};  // a settings file that cannot be read holds no values
   }
+  value.resize(std::min(value.size(), kMaxValueLength));
+  return value;
 }
 
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
