@@ -204,9 +204,15 @@ TEST(IniFile, FailedWriteRaisesAndLeavesOldFileWhole) {
 
   const std::string path = folder.PathOf("other.ini");
   folder.Write("other.ini", kServer);
+  {
+    testing::FileSizeLimit limit(kServer.size() + 10);  // a disk that fills up
+    EXPECT_THROW(IniFile(path).WriteString("OperatorInfo", "OperPass", std::string(100, 'F')),
+                 EIniFileException);
+  }
   EXPECT_THROW(IniFile(path).WriteString("A\r\n", "x", "1"), EIniFileException);
   EXPECT_THROW(IniFile(path).WriteString("A", "x=y", "1"), EIniFileException);
   EXPECT_EQ(folder.Read("other.ini"), kServer);
+  EXPECT_EQ(folder.EntryCount(), 2u);  // and no temporary file left
 }
 
 TEST(IniFile, AUtf16FileIsReadInTheCodePage) {
@@ -295,6 +301,16 @@ TEST(IniFile, AWritableFileInAFolderThatTakesNoNewFileIsWrittenInPlace) {
             Outcome::kDone);
   EXPECT_EQ(folder.Read("app/Stocksoft.ini"),
             kServer + "[TempUse]\r\nTempDate=2011-01-06 23:59:59\r\n[OperatorInfo]\r\nOperId=A1B2\r\n");
+  const std::string written = folder.Read("app/Stocksoft.ini");
+
+  // A full disk stops the rewrite part-way: the old text is put back.
+  EXPECT_EQ(RunAsOrdinaryUser([&] {
+              testing::FileSizeLimit limit(written.size() + 10);
+              IniFile(app.FilePath()).WriteString("OperatorInfo", "OperPass", std::string(100, 'F'));
+            }),
+            Outcome::kRaised);
+  EXPECT_EQ(folder.Read("app/Stocksoft.ini"), written);
+
   // A settings file that is not there cannot be made there.
   EXPECT_EQ(RunAsOrdinaryUser([&] { IniFile(app.Path() + "other.ini").WriteString("A", "x", "1"); }),
             Outcome::kRaised);
