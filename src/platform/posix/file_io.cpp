@@ -114,7 +114,8 @@ void SyncFolder(const std::string& folder) {
   ::close(fd);
 }
 
-// Whether the last byte of the first `length` bytes of the file ends a line.
+// Whether the file, `length` bytes long, ends in a line end; an empty one
+// has no line to finish.
 bool EndsInLineEnd(int fd, off_t length, const std::string& path) {
   if (length == 0) return true;
   char last = 0;
@@ -123,7 +124,7 @@ bool EndsInLineEnd(int fd, off_t length, const std::string& path) {
     got = ::pread(fd, &last, 1, length - 1);
   } while (got < 0 && errno == EINTR);
   if (got < 0) Fail("read", path, errno);
-  // A file that reads nothing there (a device) has no line to finish.
+  // Nor has a file that reads nothing there (a device).
   return got == 0 || last == '\r' || last == '\n';
 }
 
@@ -178,9 +179,9 @@ void AppendToFile(const std::string& path, std::string_view bytes) {
   RefuseReadOnly(path, info);
   const off_t lengthBefore = info.st_size;
 
-  const bool startsNewLine = bytes.empty() || EndsInLineEnd(file.Get(), lengthBefore, path);
-  if (!(startsNewLine ? WriteAll(file.Get(), bytes)
-                      : WriteAll(file.Get(), "\r\n") && WriteAll(file.Get(), bytes))) {
+  const std::string_view lineStart =
+      bytes.empty() || EndsInLineEnd(file.Get(), lengthBefore, path) ? "" : "\r\n";
+  if (!WriteAll(file.Get(), lineStart) || !WriteAll(file.Get(), bytes)) {
     const int error = errno;
     // Part of a record would join the next one into a line nobody can read.
     [[maybe_unused]] const int ignored = ::ftruncate(file.Get(), lengthBefore);
