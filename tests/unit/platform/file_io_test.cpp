@@ -114,6 +114,7 @@ TEST(FileIo, AFileWithoutWritePermissionIsNeitherAppendedToNorReplaced) {
        {Case{false, 0444, true}, Case{false, 0500, true}, Case{true, 0444, true}, Case{true, 0644, false}}) {
     SCOPED_TRACE(::testing::Message() << (c.asOrdinaryUser ? "ordinary user, mode " : "this process, mode ")
                                       << std::oct << c.mode);
+    if (!c.ownedByTheUser && ::geteuid() != 0) continue;  // only a privileged test has another's file
     TempFolder folder;
     folder.Write("file", "old\r\n");
     const std::string path = folder.PathOf("file");
