@@ -1,7 +1,14 @@
-// Whole-file access for the files the client keeps: reading one, appending
-// to one, and replacing one so that a crash or a full disk at any moment
-// leaves either the old content whole or the new one whole. Every failure is
-// an EInOutError naming what was refused, the file and the system's reason.
+// Whole-file access for the files the client keeps (the settings file and
+// the journals): reading one, appending a record to one, and replacing one.
+// No write ever leaves part of what it was given: after a full disk, a
+// refused write or a crash the file holds either its old content or the new
+// one. Every failure is an EInOutError naming what was refused, the file and
+// the system's reason.
+//
+// A file that is there but may not be written is never written, whoever the
+// process runs as: a file without any write permission bit counts as
+// read-only even for a process that the system would let write anyway (as a
+// read-only file is for every user of Windows).
 #pragma once
 
 #include <optional>
@@ -17,8 +24,17 @@ bool FileExists(const std::string& path);
 // that is there but cannot be read raises.
 std::optional<std::string> ReadWholeFile(const std::string& path);
 
-// Appends the bytes at the end of the file, creating it first when it is not
-// there (with the mode the process's umask leaves).
+// Appends the bytes (one or more records, each ending in its line end) at
+// the end of the file, creating it first when it is not there (with the
+// mode the process's umask leaves).
+//  - All or nothing: when the bytes cannot all be written (a full disk, a
+//    size limit), the file is cut back to its length before the call and
+//    the call raises.
+//  - A new line: when the file's last line has no line end (left by a crash
+//    or by another program), CR LF goes first, so that the bytes never join
+//    that line. A file ending in CR or LF, or an empty one, gets nothing
+//    before the bytes.
+//  - A read-only file raises and is left as it is.
 void AppendToFile(const std::string& path, std::string_view bytes);
 
 struct ReplaceOptions {
@@ -27,11 +43,19 @@ struct ReplaceOptions {
   std::optional<unsigned> newFileMode;
 };
 
-// Replaces the file's content by the bytes: they go to a temporary file in
-// the same folder, which is flushed to disk and renamed over the file. An
-// existing file keeps its permission bits (and its owner where the system
-// lets us), and a file reached through a link is replaced where it really
-// is, so the link stays a link.
+// Replaces the file's content by the bytes.
+//  - Atomically where the folder allows it: the bytes go to a temporary file
+//    in the file's folder, which is flushed to disk and renamed over the
+//    file. An existing file keeps its permission bits (and its owner where
+//    the system lets us), and a file reached through a link is replaced
+//    where it really is, so the link stays a link.
+//  - In place when no file can be created in the folder (a folder the user
+//    may not write to) but the file itself may be written: the file is
+//    rewritten, cut to the new length and flushed to disk; when that fails
+//    part-way, its old bytes are put back before the call raises. Only a
+//    crash in the middle of it can leave the file mixed.
+//  - A read-only file raises and is left as it is; so does a missing file
+//    in a folder where none can be created.
 void ReplaceFileAtomically(const std::string& path, std::string_view bytes,
                            const ReplaceOptions& options = {});
 

@@ -47,15 +47,45 @@ int Open(const std::string& path, int flags) {
   return fd;
 }
 
-void WriteAllOrFail(int fd, std::string_view bytes, const std::string& path) {
+// Whether every byte was written; errno tells why not.
+bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t written = ::write(fd, bytes.data(), bytes.size());
     if (written < 0) {
       if (errno == EINTR) continue;
-      Fail("write", path, errno);
+      return false;
     }
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
+  return true;
+}
+
+void WriteAllOrFail(int fd, std::string_view bytes, const std::string& path) {
+  if (!WriteAll(fd, bytes)) Fail("write", path, errno);
+}
+
+// Everything from the descriptor's position to the end of the file.
+std::string ReadRest(int fd, const std::string& path) {
+  std::string content;
+  struct stat info;
+  if (::fstat(fd, &info) == 0 && info.st_size > 0) content.reserve(static_cast<std::size_t>(info.st_size));
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      Fail("read", path, errno);
+    }
+    if (got == 0) break;
+    content.append(buffer, static_cast<std::size_t>(got));
+  }
+  return content;
+}
+
+// A file without any write bit is read-only for everybody, as on Windows;
+// the system itself would let a privileged process write it.
+void RefuseReadOnly(const std::string& path, const struct stat& info) {
+  if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) Fail("write", path, EACCES);
 }
 
 std::string FolderOf(const std::string& path) {
@@ -84,6 +114,46 @@ void SyncFolder(const std::string& folder) {
   ::close(fd);
 }
 
+// Whether the file, `length` bytes long, ends in a line end; an empty one
+// has no line to finish.
+bool EndsInLineEnd(int fd, off_t length, const std::string& path) {
+  if (length == 0) return true;
+  char last = 0;
+  ssize_t got;
+  do {
+    got = ::pread(fd, &last, 1, length - 1);
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) Fail("read", path, errno);
+  // Nor has a file that reads nothing there (a device).
+  return got == 0 || last == '\r' || last == '\n';
+}
+
+// The rewrite for a file whose folder takes no new file: the same file
+// overwritten, with its old bytes kept to put back when the new ones do not
+// fit.
+void RewriteInPlace(const std::string& path, std::string_view bytes) {
+  const int fd = Open(path, O_RDWR);
+  if (fd < 0) Fail("open", path, errno);
+  FileDescriptor file(fd);
+  struct stat info;
+  if (::fstat(file.Get(), &info) != 0) Fail("open", path, errno);
+  RefuseReadOnly(path, info);
+  const std::string old = ReadRest(file.Get(), path);
+
+  const auto writeFromStart = [&](std::string_view content) {
+    return ::lseek(file.Get(), 0, SEEK_SET) == 0 && WriteAll(file.Get(), content) &&
+           ::ftruncate(file.Get(), static_cast<off_t>(content.size())) == 0 && ::fsync(file.Get()) == 0;
+  };
+  if (!writeFromStart(bytes)) {
+    const int error = errno;
+    // The old bytes fitted before, so they fit again where the new ones
+    // stopped; there is nothing more to do when even that fails.
+    writeFromStart(old);
+    Fail("write", path, error);
+  }
+  if (!file.Close()) Fail("write", path, errno);
+}
+
 }  // namespace
 
 bool FileExists(const std::string& path) {
@@ -96,28 +166,27 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
   if (fd < 0 && errno == ENOENT) return std::nullopt;
   if (fd < 0) Fail("open", path, errno);
   FileDescriptor file(fd);
-  std::string content;
-  struct stat info;
-  if (::fstat(file.Get(), &info) == 0 && info.st_size > 0)
-    content.reserve(static_cast<std::size_t>(info.st_size));
-  char buffer[1 << 16];
-  for (;;) {
-    const ssize_t got = ::read(file.Get(), buffer, sizeof buffer);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      Fail("read", path, errno);
-    }
-    if (got == 0) break;
-    content.append(buffer, static_cast<std::size_t>(got));
-  }
-  return content;
+  return ReadRest(file.Get(), path);
 }
 
 void AppendToFile(const std::string& path, std::string_view bytes) {
-  const int fd = Open(path, O_WRONLY | O_APPEND | O_CREAT);
+  // Read as well as write: the last byte tells whether a line is unfinished.
+  const int fd = Open(path, O_RDWR | O_APPEND | O_CREAT);
   if (fd < 0) Fail("open", path, errno);
   FileDescriptor file(fd);
-  WriteAllOrFail(file.Get(), bytes, path);
+  struct stat info;
+  if (::fstat(file.Get(), &info) != 0) Fail("open", path, errno);
+  RefuseReadOnly(path, info);
+  const off_t lengthBefore = info.st_size;
+
+  const std::string_view lineStart =
+      bytes.empty() || EndsInLineEnd(file.Get(), lengthBefore, path) ? "" : "\r\n";
+  if (!WriteAll(file.Get(), lineStart) || !WriteAll(file.Get(), bytes)) {
+    const int error = errno;
+    // Part of a record would join the next one into a line nobody can read.
+    [[maybe_unused]] const int ignored = ::ftruncate(file.Get(), lengthBefore);
+    Fail("write", path, error);
+  }
   if (!file.Close()) Fail("write", path, errno);
 }
 
@@ -126,10 +195,19 @@ void ReplaceFileAtomically(const std::string& path, std::string_view bytes, cons
   const bool existed = ::stat(path.c_str(), &original) == 0;
   if (!existed && (errno != ENOENT || !options.newFileMode)) Fail("open", path, errno);
   const std::string target = existed ? RealPathOf(path) : path;
+  if (existed) {
+    RefuseReadOnly(path, original);
+    // Replacing a file by a new one would need no permission on the file.
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) Fail("write", path, errno);
+  }
 
   std::string temporary = target + ".XXXXXX";
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) Fail("create", temporary, errno);
+  if (fd < 0) {
+    if (!existed) Fail("create", temporary, errno);
+    RewriteInPlace(path, bytes);
+    return;
+  }
   FileDescriptor file(fd);
   try {
     // The new content is the same file: same permission bits and, where the

@@ -1,129 +1,128 @@
 #include "platform/ini_file.hpp"
 
+#include <iconv.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <optional>
-#include <vector>
 
 #include "platform/file_io.hpp"
+#include "platform/private_profile.hpp"
 
 namespace morvik {
 
 namespace {
 
+// A file that starts with this mark is UTF-16LE text, read and written as
+// such; any other file is taken byte for byte in the system's code page.
+constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
+
+// The most a value reads as, in bytes of the code page.
 constexpr std::size_t kMaxValueLength = 2047;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+// The text encodings of this system's files: the code page of every text the
+// client handles, the Unicode form of a marked file, and the Unicode form
+// the profile logic can work on without losing a character.
+constexpr const char* kAnsi = "GBK";
+constexpr const char* kUtf16Le = "UTF-16LE";
+constexpr const char* kUtf8 = "UTF-8";
 
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+class TextConverter {
+ public:
+  TextConverter(const char* to, const char* from) : handle_(::iconv_open(to, from)) {
+    if (handle_ == kNoHandle) throw EInOutError(std::string("No converter from ") + from + " to " + to);
   }
-  return true;
-}
+  TextConverter(const TextConverter&) = delete;
+  TextConverter& operator=(const TextConverter&) = delete;
+  ~TextConverter() { ::iconv_close(handle_); }
 
-// One line of the file: its text without the line end, and the line end as
-// it was ("\r\n", "\n", or nothing for a last line without one).
-struct Line {
-  std::string_view text;
-  std::string_view ending;
+  // Converts as much of the input as it can and advances it past that; the
+  // result of iconv(), whose errno tells why it stopped.
+  std::size_t ConvertInto(std::string_view& input, std::string& output) {
+    const std::size_t start = output.size();
+    const std::size_t room = input.size() * 2 + 16;
+    output.resize(start + room);
+    char* in = const_cast<char*>(input.data());  // iconv() only reads through it
+    std::size_t inLeft = input.size();
+    char* out = output.data() + start;
+    std::size_t outLeft = room;
+    const std::size_t result = ::iconv(handle_, &in, &inLeft, &out, &outLeft);
+    output.resize(start + room - outLeft);
+    input.remove_prefix(input.size() - inLeft);
+    return result;
+  }
+
+ private:
+  static inline const iconv_t kNoHandle = reinterpret_cast<iconv_t>(-1);
+  iconv_t handle_;
 };
 
-std::vector<Line> SplitLines(std::string_view content) {
-  std::vector<Line> lines;
-  while (!content.empty()) {
-    const std::size_t newline = content.find('\n');
-    if (newline == std::string_view::npos) {
-      // A CR that ends the file is a line end whose LF never got written.
-      std::string_view text = content;
-      std::string_view ending;
-      if (text.back() == '\r') {
-        ending = text.substr(text.size() - 1);
-        text.remove_suffix(1);
-      }
-      lines.push_back({text, ending});
-      break;
-    }
-    std::size_t textEnd = newline;
-    if (textEnd > 0 && content[textEnd - 1] == '\r') --textEnd;
-    lines.push_back({content.substr(0, textEnd), content.substr(textEnd, newline + 1 - textEnd)});
-    content.remove_prefix(newline + 1);
+constexpr std::size_t kFailed = static_cast<std::size_t>(-1);
+
+// The text converted without loss; nullopt when a character cannot be
+// converted or the input ends inside one.
+std::optional<std::string> ConvertExactly(std::string_view text, const char* from, const char* to) {
+  TextConverter converter(to, from);
+  std::string converted;
+  while (!text.empty()) {
+    if (converter.ConvertInto(text, converted) == kFailed && errno != E2BIG) return std::nullopt;
   }
-  return lines;
+  return converted;
 }
 
-// The name of a "[name]" line, blanks inside the brackets dropped.
-std::optional<std::string_view> SectionName(std::string_view line) {
-  line = TrimBlanks(line);
-  if (line.empty() || line.front() != '[') return std::nullopt;
-  const std::size_t close = line.find(']');
-  if (close == std::string_view::npos) return std::nullopt;
-  return TrimBlanks(line.substr(1, close - 1));
+// How many bytes make the text's first character: what a character that
+// cannot be converted is passed over by.
+using CharacterLength = std::size_t (*)(std::string_view);
+
+// A UTF-16 unit that cannot be converted is half of a broken pair.
+std::size_t Utf16UnitLength(std::string_view) { return 2; }
+
+std::size_t Utf8SequenceLength(std::string_view text) {
+  const auto lead = static_cast<unsigned char>(text.front());
+  return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
 }
 
-struct KeyLine {
-  std::string_view key;
-  std::string_view value;
-};
-
-std::optional<KeyLine> ParseKeyLine(std::string_view line) {
-  const std::string_view trimmed = TrimBlanks(line);
-  if (trimmed.empty() || trimmed.front() == ';') return std::nullopt;
-  const std::size_t equals = line.find('=');
-  if (equals == std::string_view::npos) return std::nullopt;
-  return KeyLine{TrimBlanks(line.substr(0, equals)), TrimBlanks(line.substr(equals + 1))};
-}
-
-// Where a section and a key sit in the file: the line of the section's
-// heading, the line holding the key, and the last non-blank line of the
-// section (where a new key goes after).
-struct Location {
-  std::optional<std::size_t> section;
-  std::optional<std::size_t> key;
-  std::size_t lastContent = 0;
-};
-
-Location Find(const std::vector<Line>& lines, std::string_view section, std::string_view key) {
-  Location found;
-  bool inSection = false;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (auto name = SectionName(lines[i].text)) {
-      if (inSection) break;  // the first section of that name is the one used
-      if (SameName(*name, section)) {
-        inSection = true;
-        found.section = i;
-        found.lastContent = i;
-      }
-      continue;
-    }
-    if (!inSection) continue;
-    if (!TrimBlanks(lines[i].text).empty()) found.lastContent = i;
-    if (auto parsed = ParseKeyLine(lines[i].text); parsed && SameName(parsed->key, key)) {
-      found.key = i;
-      return found;
-    }
+// The text converted as Windows converts a profile for a caller of another
+// encoding: a character that the target cannot hold, or a broken one, is
+// given as '?'.
+std::string ConvertLossily(std::string_view text, const char* from, const char* to,
+                           CharacterLength lengthOf) {
+  TextConverter converter(to, from);
+  std::string converted;
+  while (!text.empty()) {
+    if (converter.ConvertInto(text, converted) != kFailed || errno == E2BIG) continue;
+    converted += '?';
+    text.remove_prefix(std::min(lengthOf(text), text.size()));
   }
-  return found;
+  return converted;
 }
 
-// Names that cannot be held by one line of the file, or that would read
-// back as something else.
-bool StorableNames(std::string_view section, std::string_view key) {
-  auto hasLineBreak = [](std::string_view text) {
-    return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
-  };
-  if (section.empty() || key.empty()) return false;
-  if (hasLineBreak(section) || hasLineBreak(key)) return false;
-  if (section.find(']') != std::string_view::npos || key.find('=') != std::string_view::npos) return false;
-  if (TrimBlanks(section) != section || TrimBlanks(key) != key) return false;
-  return key.front() != ';' && key.front() != '[';
+// The value of the key in a marked UTF-16LE file, in the code page. The
+// search is made on the file's UTF-8 form, as the writes make theirs.
+std::string Utf16ProfileValue(std::string_view content, std::string_view section, std::string_view key) {
+  const auto sectionText = ConvertExactly(section, kAnsi, kUtf8);
+  const auto keyText = ConvertExactly(key, kAnsi, kUtf8);
+  if (!sectionText || !keyText) return {};  // names that no line of the file can hold
+  const std::string text =
+      ConvertLossily(content.substr(kUtf16LeMark.size()), kUtf16Le, kUtf8, Utf16UnitLength);
+  return ConvertLossily(ProfileValue(text, *sectionText, *keyText), kUtf8, kAnsi, Utf8SequenceLength);
+}
+
+// A marked UTF-16LE file with the key set, every character of it kept: the
+// change is made on its UTF-8 form, with the names and the value brought
+// there from the code page. Nullopt when that cannot be done without loss.
+std::optional<std::string> Utf16ProfileWithValue(std::string_view content, std::string_view section,
+                                                 std::string_view key, std::string_view value) {
+  const auto text = ConvertExactly(content.substr(kUtf16LeMark.size()), kUtf16Le, kUtf8);
+  const auto sectionText = ConvertExactly(section, kAnsi, kUtf8);
+  const auto keyText = ConvertExactly(key, kAnsi, kUtf8);
+  const auto valueText = ConvertExactly(value, kAnsi, kUtf8);
+  if (!text || !sectionText || !keyText || !valueText) return std::nullopt;
+  const auto updatedText = ProfileWithValue(*text, *sectionText, *keyText, *valueText);
+  if (!updatedText) return std::nullopt;
+  const auto utf16 = ConvertExactly(*updatedText, kUtf8, kUtf16Le);
+  if (!utf16) return std::nullopt;
+  return std::string(kUtf16LeMark) + *utf16;
 }
 
 }  // namespace
@@ -131,77 +130,33 @@ bool StorableNames(std::string_view section, std::string_view key) {
 IniFile::IniFile(std::string path) : path_(std::move(path)) {}
 
 std::string IniFile::ReadString(std::string_view section, std::string_view key) const {
-  std::optional<std::string> content;
+  std::string value;
   try {
-    content = ReadWholeFile(path_);
+    const std::optional<std::string> content = ReadWholeFile(path_);
+    if (!content) return {};
+    value = content->starts_with(kUtf16LeMark) ? Utf16ProfileValue(*content, section, key)
+                                               : ProfileValue(*content, section, key);
   } catch (const EInOutError&) {
     return {};  // a settings file that cannot be read holds no values
   }
-  if (!content) return {};
-  const std::vector<Line> lines = SplitLines(*content);
-  const Location found = Find(lines, section, key);
-  if (!found.key) return {};
-  const std::string_view value = ParseKeyLine(lines[*found.key].text)->value;
-  return std::string(value.substr(0, kMaxValueLength));
+  value.resize(std::min(value.size(), kMaxValueLength));
+  return value;
 }
 
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
   const EIniFileException failure("Unable to write to " + path_);
-  if (!StorableNames(section, key)) throw failure;
-  // A value ends at its first line break: the rest could not be read back
-  // as part of it and would turn into lines of their own.
-  value = value.substr(0, value.find_first_of(std::string_view("\r\n\0", 3)));
-
-  std::string content;
+  std::optional<std::string> updated;
   try {
-    content = ReadWholeFile(path_).value_or(std::string());
+    const std::string content = ReadWholeFile(path_).value_or(std::string());
+    updated = content.starts_with(kUtf16LeMark) ? Utf16ProfileWithValue(content, section, key, value)
+                                                : ProfileWithValue(content, section, key, value);
   } catch (const EInOutError&) {
     throw failure;  // never replace a file we could not read
   }
-
-  const std::vector<Line> lines = SplitLines(content);
-  const Location found = Find(lines, section, key);
-  std::string updated;
-  updated.reserve(content.size() + section.size() + key.size() + value.size() + 8);
-  auto appendLine = [&](const Line& line) {
-    updated.append(line.text);
-    updated.append(line.ending);
-  };
-  auto newKeyLine = [&] { return std::string(key) + "=" + std::string(value) + "\r\n"; };
-  // What a last line needs before a new line can follow it.
-  auto completion = [](const Line& line) -> std::string_view {
-    if (line.ending.empty()) return "\r\n";
-    if (line.ending == "\r") return "\n";
-    return {};
-  };
-
-  if (found.key) {
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      if (i != *found.key) {
-        appendLine(lines[i]);
-        continue;
-      }
-      const std::string_view text = lines[i].text;
-      updated.append(text.substr(0, text.find('=') + 1));
-      updated.append(value);
-      updated.append(lines[i].ending);
-    }
-  } else if (found.section) {
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      appendLine(lines[i]);
-      if (i == found.lastContent) {
-        updated.append(completion(lines[i]));
-        updated.append(newKeyLine());
-      }
-    }
-  } else {
-    updated = content;
-    if (!lines.empty()) updated.append(completion(lines.back()));
-    updated.append("[").append(section).append("]\r\n").append(newKeyLine());
-  }
+  if (!updated) throw failure;
 
   try {
-    ReplaceFileAtomically(path_, updated, ReplaceOptions{.newFileMode = 0600});
+    ReplaceFileAtomically(path_, *updated, ReplaceOptions{.newFileMode = 0600});
   } catch (const EInOutError&) {
     throw failure;
   }

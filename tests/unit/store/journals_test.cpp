@@ -1,22 +1,25 @@
 #include "store/journals.hpp"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 
 #include "support/fakes.hpp"
 #include "support/gbk.hpp"
 #include "support/journals_fixture.hpp"
+#include "support/restricted_process.hpp"
 
 namespace morvik {
 namespace {
 
 using testing::FakeMainView;
+using testing::FileSizeLimit;
 using testing::Gbk;
+using testing::Outcome;
+using testing::ReadOnlyFolder;
+using testing::RunAsOrdinaryUser;
 using Row = FakeMainView::Row;
 
 constexpr std::string_view kPicks = "123456StockInfo.txt";
@@ -214,26 +217,6 @@ TEST_F(JournalsTest, APurgeRewritesTheJournalALinkLeadsTo) {
   EXPECT_EQ(folder.Read("kept/journal"), PickLine("2011-01-06 10:00:00"));
 }
 
-// A file size limit makes the rewrite fail part-way, as a full disk would.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    ::getrlimit(RLIMIT_FSIZE, &previous_);
-    rlimit limited = previous_;
-    limited.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limited);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &previous_);
-    std::signal(SIGXFSZ, previousHandler_);
-  }
-
- private:
-  rlimit previous_{};
-  void (*previousHandler_)(int) = nullptr;
-};
-
 TEST_F(JournalsTest, APurgeThatCannotWriteLeavesTheOldJournalWhole) {
   std::string picks;
   for (int i = 0; i < 100; ++i) picks += PickLine("2011-01-06 10:00:00");
@@ -249,6 +232,70 @@ TEST_F(JournalsTest, APurgeThatCannotWriteLeavesTheOldJournalWhole) {
   EXPECT_EQ(folder.Read(kPicks), picks + PickLine("2011-01-01 10:00:00"));
   EXPECT_EQ(folder.Read(kBulletins), bulletins + BulletinLine("2011-01-01"));
   EXPECT_EQ(folder.EntryCount(), 2u);
+}
+
+TEST_F(JournalsTest, APickOrBulletinThatDoesNotFitLeavesNothingBehindAndTheNextOneSurvivesThePurge) {
+  const std::string firstPick = PickLine("2011-01-06 09:31:00", "600001");
+  const std::string firstBulletin = BulletinLine("2011-01-06", "first");
+  folder.Write(kPicks, firstPick);
+  folder.Write(kBulletins, firstBulletin);
+  {
+    // The disk fills up in the middle of the next records.
+    FileSizeLimit limit(firstPick.size() + 30);
+    EXPECT_THROW(journals.writeInfo("600002", "ABCDEFGH  ", "2011-01-06 09:32:00 ", "7.10", kPicks),
+                 EInOutError);
+    EXPECT_THROW(journals.writeDate("2011-01-06          ", std::string(100, 'x'), kBulletins), EInOutError);
+  }
+  EXPECT_EQ(folder.Read(kPicks), firstPick);
+  EXPECT_EQ(folder.Read(kBulletins), firstBulletin);
+
+  // Space again: the next records are whole lines, kept at the next start.
+  journals.writeInfo("600003", "ABCDEFGH  ", "2011-01-06 09:33:00 ", "8.20", kPicks);
+  journals.writeDate("2011-01-06 15:31:00 ", "third", kBulletins);
+  journals.DeleteInfo(kPicks);
+  journals.ReadInfo(kPicks);
+  journals.DeleteDate(kBulletins);
+  journals.ReadDate(kBulletins);
+
+  EXPECT_EQ(view.rows, (std::vector<Row>{{"600001", "ABCDEFGH", "12.50", "2011-01-06 09:31:00"},
+                                         {"600003", "ABCDEFGH", "8.20", "2011-01-06 09:33:00"}}));
+  EXPECT_EQ(view.lines,
+            (std::vector<std::string>{"2011-01-06 15:30:00", "first", "2011-01-06 15:31:00", "third"}));
+}
+
+TEST_F(JournalsTest, ATornLastLineNeverSwallowsTheNextPick) {
+  // What a crash or an older client left: a pick line cut short, no line end.
+  const std::string torn = PickLine("2011-01-06 09:31:00").substr(0, 30);
+  folder.Write(kPicks, PickLine("2011-01-06 09:30:00", "600000") + torn);
+
+  journals.writeInfo("600003", "ABCDEFGH  ", "2011-01-06 09:33:00 ", "8.20", kPicks);
+  journals.DeleteInfo(kPicks);
+  journals.ReadInfo(kPicks);
+
+  EXPECT_EQ(view.rows, (std::vector<Row>{{"600000", "ABCDEFGH", "12.50", "2011-01-06 09:30:00"},
+                                         {"600003", "ABCDEFGH", "8.20", "2011-01-06 09:33:00"}}));
+}
+
+TEST_F(JournalsTest, APurgeInAFolderThatTakesNoNewFileRewritesTheJournalInPlace) {
+  const std::string today = PickLine("2011-01-06 10:00:00");
+  const ReadOnlyFolder app(folder, kPicks, today + PickLine("2011-01-01 10:00:00"));
+  journals.SetFolder(app.Path());
+
+  EXPECT_EQ(RunAsOrdinaryUser([&] { journals.DeleteInfo(kPicks); }), Outcome::kDone);
+
+  EXPECT_EQ(folder.Read("app/" + std::string(kPicks)), today);
+  EXPECT_EQ(folder.EntryCount("app"), 1u);
+}
+
+TEST_F(JournalsTest, AReadOnlyJournalIsNeitherAppendedToNorPurged) {
+  const std::string content = PickLine("2011-01-06 10:00:00") + PickLine("2011-01-01 10:00:00");
+  folder.Write(kPicks, content);
+  ASSERT_EQ(::chmod(folder.PathOf(kPicks).c_str(), 0444), 0);
+
+  EXPECT_THROW(journals.writeInfo("600000", "A", "t", "1", kPicks), EInOutError);
+  EXPECT_THROW(journals.DeleteInfo(kPicks), EInOutError);
+
+  EXPECT_EQ(folder.Read(kPicks), content);
 }
 
 TEST_F(JournalsTest, FilesThatCannotBeWrittenRaiseInOutError) {
