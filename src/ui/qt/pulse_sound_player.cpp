@@ -6,7 +6,6 @@
 #include <QLibrary>
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <mutex>
