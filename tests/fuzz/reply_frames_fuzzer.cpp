@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "base/errors.hpp"
+#include "base/texts.hpp"
 #include "link/bulletin_schedule.hpp"
 #include "link/clock_sync.hpp"
 #include "link/login.hpp"
@@ -71,7 +72,10 @@ class CheckingView : public MainView {
   }
   void ClearDateInfo() override {}
   std::string DateInfoText() const override { return {}; }
-  void SetLabel(Label, std::string_view text) override { Check(text.size() <= 64); }
+  // The expiry date shown after a sign-in is the reply's 19-byte field at most.
+  void SetLabel(Label label, std::string_view text) override {
+    Check(label != Label::End || text.size() <= texts::kExpiryPrefix.size() + 19);
+  }
 };
 
 class NoMessages : public MessageBoxes {
