@@ -2,10 +2,11 @@
 BUILD      ?= build
 BUILD_ASAN ?= build-asan
 BUILD_FUZZ ?= build-fuzz
+BUILD_TSAN ?= build-tsan
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: all setup build package test test-main test-asan test-fuzz bench demo format clean
+.PHONY: all setup build package test test-main test-asan test-fuzz test-tsan bench demo format clean
 
 all: build
 
@@ -21,8 +22,9 @@ package: build
 	@cmake --build $(BUILD) --target package
 
 # Everything: the main build's tests, the core's tests again under ASan and
-# UBSan, and a short run of every fuzz target.
-test: build test-main test-asan test-fuzz
+# UBSan, a short run of every fuzz target, and the chime player's threads
+# under TSan.
+test: build test-main test-asan test-fuzz test-tsan
 
 test-main: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -39,6 +41,13 @@ test-fuzz: setup
 	@cmake --build $(BUILD_FUZZ) -j $(JOBS) --target fuzzers
 	ctest --test-dir $(BUILD_FUZZ) --output-on-failure -L fuzz
 
+# The chime player's test under ThreadSanitizer, while a sound really plays.
+test-tsan: setup
+	@cmake -S . -B $(BUILD_TSAN) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVIK_WERROR=ON \
+	  -DMORVIK_TSAN=ON >/dev/null
+	@cmake --build $(BUILD_TSAN) -j $(JOBS) --target sound_player_tests
+	ctest --test-dir $(BUILD_TSAN) --output-on-failure -L tsan
+
 # Starts morvik-server on loopback and the client against it (under Xvfb when
 # there is no display). Ctrl-C stops both.
 demo: build
@@ -51,4 +60,4 @@ format:
 	@git ls-files '*.cpp' '*.hpp' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ)
+	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ) $(BUILD_TSAN)

@@ -30,9 +30,28 @@ std::optional<DateTime> ServerTime(std::string_view serverText) {
 
 std::int64_t Distance(std::int64_t a, std::int64_t b) { return a > b ? a - b : b - a; }
 
+// __DATE__ reads "Dec 12 2026", the day padded with a blank.
+constexpr DateTime ParseCompilerDate(std::string_view text) {
+  constexpr std::string_view kMonths = "JanFebMarAprMayJunJulAugSepOctNovDec";
+  const auto digit = [&](std::size_t at) { return text[at] == ' ' ? 0 : text[at] - '0'; };
+  DateTime date;
+  date.month = static_cast<int>(kMonths.find(text.substr(0, 3)) / 3 + 1);
+  date.day = digit(4) * 10 + digit(5);
+  date.year = digit(7) * 1000 + digit(8) * 100 + digit(9) * 10 + digit(10);
+  return date;
+}
+
+constexpr DateTime kBuildDate = ParseCompilerDate(__DATE__);
+static_assert(kBuildDate.month >= 1 && kBuildDate.month <= 12 && kBuildDate.day >= 1 &&
+                  kBuildDate.day <= 31 && kBuildDate.year >= 1,
+              "the compiler's date is not in the form \"Dec 12 2026\"");
+
 }  // namespace
 
-std::optional<DateTime> ClockSettingFor(std::string_view serverText, const DateTime& localNow) {
+DateTime BuildDate() { return kBuildDate; }
+
+std::optional<DateTime> ClockSettingFor(std::string_view serverText, const DateTime& localNow,
+                                        const DateTime& earliest) {
   // The server's date and hour, the local minutes and seconds.
   std::int64_t serverZoneTime = 0;
   if (const auto server = ServerTime(serverText)) {
@@ -57,19 +76,23 @@ std::optional<DateTime> ClockSettingFor(std::string_view serverText, const DateT
     if (!joined) return std::nullopt;
     serverZoneTime = ToMilliseconds(*joined);
   }
+  if (serverZoneTime < ToMilliseconds(earliest) || serverZoneTime > ToMilliseconds(kLatestServerTime)) {
+    return std::nullopt;
+  }
   const DateTime utc = FromMilliseconds(serverZoneTime - kServerUtcOffsetHours * kHourMs);
   if (!IsValidDateTime(utc)) return std::nullopt;
   return utc;
 }
 
-void SynchroniseClock(const TUseInfo& use, ClientSocket& socket, Clock& clock, MessageBoxes& messages) {
+void SynchroniseClock(const TUseInfo& use, ClientSocket& socket, Clock& clock, MessageBoxes& messages,
+                      const DateTime& earliest) {
   const std::unique_ptr<Connection> connection = OpenOrTellUnreachable(socket, messages);
   if (!connection) return;
   // The connection closes when this ends, on every path.
   const std::string reply = connection->Exchange(RequestText(kTimeCode, use), kClockWaitMs);
   if (!HasCode(reply, kTimeCode)) return;
   try {
-    const auto utc = ClockSettingFor(Trim(Field(reply, 5, 20)), clock.LocalNow());
+    const auto utc = ClockSettingFor(Trim(Field(reply, 5, 20)), clock.LocalNow(), earliest);
     // Whether the system took the new time is not looked at.
     if (utc) clock.SetSystemTimeUtc(*utc);
   } catch (const std::exception&) {

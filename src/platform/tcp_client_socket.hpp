@@ -19,7 +19,9 @@ std::string BuildRequestFrame(std::string_view requestText);
 class TcpClientSocket : public ClientSocket {
  public:
   // How long one write and one receive may take. The product keeps the
-  // 60 000 ms of both; tests shorten them.
+  // 60 000 ms of both; tests shorten them. Once connected, an exchange with
+  // the caller's wait W lasts at most writeMs + W + receiveMs + W: the write,
+  // the wait for the reply, its first piece, and the rest of a split reply.
   struct Limits {
     int writeMs = 60000;
     int receiveMs = 60000;

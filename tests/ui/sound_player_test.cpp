@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <thread>
 
 #include "base/errors.hpp"
+#include "platform/posix/wav_file.hpp"
 #include "ui/qt/pulse_sound_player.hpp"
 
 namespace morvik::ui {
@@ -120,6 +124,76 @@ TEST_F(PulseSoundPlayerTest, WithoutASoundServerPlayingFailsQuietly) {
     ::setenv("PULSE_SERVER", saved.c_str(), 1);
   } else {
     ::unsetenv("PULSE_SERVER");
+  }
+}
+
+// Silence at 8000 frames a second, 16-bit mono.
+std::string Silence(std::chrono::milliseconds length) {
+  return Wave(Chunk("fmt ", Format(1, 1, 8000, 16)) +
+              Chunk("data", std::string(static_cast<std::size_t>(length.count()) * 16, '\0')));
+}
+
+TEST_F(PulseSoundPlayerTest, ASoundThatPlaysRunsToItsEndAndIsNotStartedAgain) {
+  std::ofstream("ding.wav", std::ios::binary) << Silence(std::chrono::milliseconds(100));
+  PulseSoundPlayer player;
+  player.Open("ding.wav");
+  player.Play();
+  player.WaitUntilIdle();
+  if (player.LastError() != 0) GTEST_SKIP() << "no sound server here";
+  EXPECT_TRUE(player.AtEnd());
+  player.Play();
+  EXPECT_FALSE(player.Playing());
+  player.SeekToStart();
+  EXPECT_FALSE(player.AtEnd());
+}
+
+// For a while, asks what the chime asks before each start, as the worker
+// moves the position on.
+void WatchPlaying(const PulseSoundPlayer& player, std::chrono::milliseconds span) {
+  const auto end = std::chrono::steady_clock::now() + span;
+  while (std::chrono::steady_clock::now() < end) {
+    EXPECT_FALSE(player.AtEnd());
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+// What the interface thread may do while the worker plays: the worker must be
+// stopped and joined before the position or the samples change under it.
+TEST_F(PulseSoundPlayerTest, SeekReopenAndDestroyWhileASoundPlays) {
+  using std::chrono::milliseconds;
+  std::ofstream("ding.wav", std::ios::binary) << Silence(milliseconds(2000));
+  for (int round = 0; round < 8; ++round) {
+    SCOPED_TRACE(round);
+    // Each round lets the sound get a little further before it is stopped.
+    const milliseconds playFor(round * 25);
+    auto player = std::make_unique<PulseSoundPlayer>();
+    player->Open("ding.wav");
+
+    player->Play();
+    WatchPlaying(*player, playFor);
+    player->Play();  // while it plays, this changes nothing
+    EXPECT_FALSE(player->AtEnd());
+    player->SeekToStart();
+    EXPECT_FALSE(player->Playing());
+    EXPECT_FALSE(player->AtEnd());
+
+    player->Play();
+    WatchPlaying(*player, playFor);
+    player->Open("ding.wav");
+    EXPECT_TRUE(player->IsOpen());
+    EXPECT_FALSE(player->Playing());
+    EXPECT_FALSE(player->AtEnd());
+
+    player->Play();
+    WatchPlaying(*player, playFor);
+    EXPECT_THROW(player->Open("missing.wav"), Exception);
+    EXPECT_FALSE(player->IsOpen());
+    EXPECT_FALSE(player->Playing());
+
+    player->Open("ding.wav");
+    player->Play();
+    WatchPlaying(*player, playFor);
+    player.reset();
   }
 }
 

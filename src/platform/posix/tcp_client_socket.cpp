@@ -27,18 +27,27 @@ void SetTimeLimit(int fd, int option, int milliseconds) {
   ::setsockopt(fd, SOL_SOCKET, option, &limit, sizeof limit);
 }
 
+using SteadyClock = std::chrono::steady_clock;
+
+SteadyClock::time_point After(int milliseconds) {
+  return SteadyClock::now() + std::chrono::milliseconds(milliseconds);
+}
+
 // Waits until fd has data to read or has been closed by the peer, at most
-// milliseconds. True when something is there.
-bool WaitReadable(int fd, int milliseconds) {
-  using Clock = std::chrono::steady_clock;
-  const auto deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
+// until the deadline. True when something is there.
+bool WaitReadable(int fd, SteadyClock::time_point deadline) {
   for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - SteadyClock::now()).count();
     pollfd entry{fd, POLLIN, 0};
     const int ready = ::poll(&entry, 1, left > 0 ? static_cast<int>(left) : 0);
     if (ready < 0 && errno == EINTR) continue;
     return ready > 0;
   }
+}
+
+// The reply has its terminating NUL or all its 300 bytes.
+bool IsWhole(const char* buffer, std::size_t filled) {
+  return filled == kFrameSize || std::memchr(buffer, '\0', filled) != nullptr;
 }
 
 bool IsTimeout(int errorNumber) { return errorNumber == EAGAIN || errorNumber == EWOULDBLOCK; }
@@ -56,7 +65,7 @@ class TcpConnection : public Connection {
   std::string Exchange(std::string_view requestText, int waitMs) override {
     if (fd_ < 0) throw ESocketError(SystemErrorText("Write", EBADF));
     Send(BuildRequestFrame(requestText));
-    WaitReadable(fd_, waitMs);
+    WaitReadable(fd_, After(waitMs));
     return Receive(waitMs);
   }
 
@@ -86,23 +95,28 @@ class TcpConnection : public Connection {
 
   // The first piece of the reply within the receive limit. A reply that the
   // network splits is joined: while it has neither its NUL nor its 300
-  // bytes, each further piece is awaited up to the caller's wait.
+  // bytes, further pieces are taken until the caller's wait has run out once
+  // more, counted from the first piece. However the server trickles its
+  // reply, the exchange never waits longer than that.
   std::string Receive(int waitMs) {
     SetTimeLimit(fd_, SO_RCVTIMEO, limits_.receiveMs);
     char buffer[kFrameSize] = {};
-    std::size_t filled = 0;
-    for (;;) {
-      const ssize_t got = ::recv(fd_, buffer + filled, kFrameSize - filled, 0);
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) {
-        if (IsTimeout(errno) || IsPeerGone(errno) || filled > 0) break;
-        Fail("Read", errno);
-      }
-      if (got == 0) break;
-      const std::size_t before = filled;
+    ssize_t first = 0;
+    do {
+      first = ::recv(fd_, buffer, kFrameSize, 0);
+    } while (first < 0 && errno == EINTR);
+    if (first < 0 && !IsTimeout(errno) && !IsPeerGone(errno)) Fail("Read", errno);
+    if (first <= 0) return {};
+    std::size_t filled = static_cast<std::size_t>(first);
+    const auto deadline = After(waitMs);
+    while (!IsWhole(buffer, filled) && WaitReadable(fd_, deadline)) {
+      // Readable was said, so this does not block; should it find nothing
+      // after all, the wait goes on until the deadline.
+      const ssize_t got = ::recv(fd_, buffer + filled, kFrameSize - filled, MSG_DONTWAIT);
+      if (got < 0 && (errno == EINTR || IsTimeout(errno))) continue;
+      // The peer closed or broke the connection: what came so far is the reply.
+      if (got <= 0) break;
       filled += static_cast<std::size_t>(got);
-      if (filled == kFrameSize || std::memchr(buffer + before, '\0', filled - before) != nullptr) break;
-      if (!WaitReadable(fd_, waitMs)) break;
     }
     return std::string(buffer, ::strnlen(buffer, kFrameSize));
   }

@@ -9,23 +9,10 @@
 #include <string_view>
 #include <thread>
 
+#include "platform/posix/wav_file.hpp"
 #include "ports/ports.hpp"
 
 namespace morvik::ui {
-
-// The samples of a PCM (or 32-bit float) WAV file.
-struct WavSound {
-  enum class Sample { U8, S16, S24, S32, F32 };
-  Sample sample = Sample::S16;
-  int channels = 0;
-  int rate = 0;
-  std::string data;  // interleaved frames, little-endian
-  int FrameBytes() const;
-  std::size_t Frames() const { return FrameBytes() > 0 ? data.size() / FrameBytes() : 0; }
-};
-
-// Reads a RIFF/WAVE image; throws Exception when it is not one we can play.
-WavSound ParseWav(std::string_view image);
 
 class PulseSoundPlayer : public SoundPlayer {
  public:

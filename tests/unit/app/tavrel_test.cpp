@@ -99,7 +99,7 @@ TEST_F(TavrelTest, TheStartOfDayRunsOnceInItsOrder) {
   SignIn();
   EXPECT_TRUE(reInfo.enabled);
   EXPECT_TRUE(date.enabled);
-  socket.script.push_back(std::string("7304") + "2011-01-05 17:45:00");
+  socket.script.push_back(std::string("7304") + "2099-01-05 17:45:00");
 
   tavrel.FormActivate();
   ASSERT_EQ(view.rows.size(), 1u);  // yesterday's pick was purged

@@ -18,6 +18,9 @@ DateTime At(int year, int month, int day, int hour, int minute, int second) {
   return {year, month, day, hour, minute, second, 0};
 }
 
+// The build date the table's program pretends to have.
+const DateTime kBuilt = At(2010, 6, 1, 0, 0, 0);
+
 struct ClockCase {
   const char* what;
   std::string reply;
@@ -41,7 +44,7 @@ TEST_P(ClockCases, SetsTheSystemClockInUtcOrLeavesIt) {
   FakeClock clock(c.local);
   FakeMessageBoxes messages;
 
-  SynchroniseClock({"123456", "abcdef"}, socket, clock, messages);
+  SynchroniseClock({"123456", "abcdef"}, socket, clock, messages, kBuilt);
 
   if (c.utc) {
     ASSERT_EQ(clock.setTo.size(), 1u);
@@ -89,11 +92,38 @@ INSTANTIATE_TEST_SUITE_P(
                   std::nullopt},
         ClockCase{"before the first representable UTC time", "73040001-01-01 05:00:00",
                   At(2011, 1, 1, 5, 0, 0), std::nullopt},
+        ClockCase{"the build date's first second", "73042010-06-01 00:00:00", At(2011, 1, 1, 0, 0, 0),
+                  At(2010, 5, 31, 16, 0, 0)},
+        ClockCase{"the last second before the build date", "73042010-05-31 23:59:59",
+                  At(2011, 1, 1, 0, 59, 59), std::nullopt},
+        ClockCase{"a server clock never set", "73041900-01-01 08:00:00", At(2011, 1, 1, 0, 0, 0),
+                  std::nullopt},
+        ClockCase{"the last second believed", "73042099-12-31 23:59:59", At(2011, 1, 1, 0, 59, 59),
+                  At(2099, 12, 31, 15, 59, 59)},
+        ClockCase{"the next century", "73042100-01-01 00:00:00", At(2011, 1, 1, 0, 0, 0), std::nullopt},
         ClockCase{"last day of the calendar", "73049999-12-31 23:59:59", At(2011, 1, 1, 0, 0, 30),
-                  At(9999, 12, 31, 16, 0, 30)},
+                  std::nullopt},
         ClockCase{"another code", "73012011-01-01 12:34:56", At(2011, 1, 1, 20, 10, 5), std::nullopt},
         ClockCase{"empty reply", "", At(2011, 1, 1, 20, 10, 5), std::nullopt}),
     CaseName);
+
+TEST(SynchroniseClock, BelievesNoServerTimeBeforeTheProgramWasBuilt) {
+  const DateTime built = BuildDate();
+  ASSERT_TRUE(IsValidDateTime(built));
+  // Written in December 2026: no build of this program is older.
+  EXPECT_GE(built, At(2026, 12, 1, 0, 0, 0));
+
+  const DateTime dayBefore = FromMilliseconds(ToMilliseconds(built) - 86'400'000);
+  for (const auto& [server, set] : {std::pair{dayBefore, false}, std::pair{built, true}}) {
+    SCOPED_TRACE(FormatDateTime(server));
+    FakeClientSocket socket;
+    socket.script.push_back("7304" + FormatDateTime(server));
+    FakeClock clock(server);
+    FakeMessageBoxes messages;
+    SynchroniseClock({"123456", "abcdef"}, socket, clock, messages);
+    EXPECT_EQ(clock.setTo.size(), set ? 1u : 0u);
+  }
+}
 
 TEST(SynchroniseClock, AsksWithTheTimeRequestAndAShortWait) {
   FakeClientSocket socket;
@@ -140,14 +170,19 @@ TEST(SynchroniseClock, TransportErrorPropagatesWithTheConnectionClosed) {
 TEST(SynchroniseClock, AClockThatCannotBeSetIsLeftSilently) {
   class RefusingClock : public FakeClock {
    public:
-    void SetSystemTimeUtc(const DateTime&) override { throw Exception("Operation not permitted"); }
+    void SetSystemTimeUtc(const DateTime&) override {
+      ++attempts;
+      throw Exception("Operation not permitted");
+    }
+    int attempts = 0;
   };
   FakeClientSocket socket;
   socket.script.push_back(std::string("73042011-01-01 12:34:56"));
   RefusingClock clock;
   FakeMessageBoxes messages;
 
-  EXPECT_NO_THROW(SynchroniseClock({"123456", "abcdef"}, socket, clock, messages));
+  EXPECT_NO_THROW(SynchroniseClock({"123456", "abcdef"}, socket, clock, messages, kBuilt));
+  EXPECT_EQ(clock.attempts, 1);
   EXPECT_TRUE(messages.shown.empty());
 }
 

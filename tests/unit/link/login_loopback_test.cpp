@@ -136,12 +136,12 @@ TEST_F(LoopbackSignIn, SignsInThenSetsTheClockFromTheServer) {
 
   OneShotServer timeServer(
       "7304"
-      "2011-01-01 12:34:56");
+      "2099-01-01 12:34:56");
   socket.SetPort(timeServer.Port());
   SynchroniseClock(session.useInfo, socket, clock, messages);
   EXPECT_EQ(timeServer.Request().substr(0, 20), std::string("7304123456abcdef016") + '\0');
   ASSERT_EQ(clock.setTo.size(), 1u);
-  EXPECT_EQ(FormatDateTime(clock.setTo[0]), "2011-01-01 04:10:05");
+  EXPECT_EQ(FormatDateTime(clock.setTo[0]), "2099-01-01 04:10:05");
 }
 
 TEST_F(LoopbackSignIn, NobodyListeningIsTheUnreachableMessage) {

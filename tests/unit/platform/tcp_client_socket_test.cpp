@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "loopback_server.hpp"
 
@@ -67,6 +68,26 @@ TEST(TcpClientSocket, ReplyInTwoPiecesIsJoined) {
 TEST(TcpClientSocket, PieceLaterThanTheWaitIsLeftOut) {
   LoopbackServer server(LoopbackServer::Replying({"7302012345", LoopbackServer::Frame("6789")}, 600));
   EXPECT_EQ(ExchangeOnce(server, 100), "7302012345");
+  EXPECT_TRUE(server.WaitServed(1)[0].peerClosed);
+}
+
+TEST(TcpClientSocket, TrickledReplyIsCutOneWaitAfterItsFirstPiece) {
+  // One byte every 40 ms, each well within the wait: taken piece by piece
+  // without an overall limit, this reply would hold the exchange 2.4 s.
+  const std::string text = "7302" + std::string(56, 'p');
+  std::vector<std::string> bytes;
+  for (const char byte : text) bytes.emplace_back(1, byte);
+  LoopbackServer server(LoopbackServer::Replying(bytes, 40));
+
+  const auto start = std::chrono::steady_clock::now();
+  const std::string reply = ExchangeOnce(server, 200);
+  const auto took = std::chrono::steady_clock::now() - start;
+
+  // About 200 ms; the limit leaves room for a busy machine.
+  EXPECT_LT(took, 1200ms);
+  EXPECT_GE(reply.size(), 2u);
+  EXPECT_LT(reply.size(), text.size());
+  EXPECT_EQ(reply, text.substr(0, reply.size()));
   EXPECT_TRUE(server.WaitServed(1)[0].peerClosed);
 }
 
