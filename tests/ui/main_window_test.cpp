@@ -145,13 +145,11 @@ TEST_F(MainWindowTest, BulletinBoxIsPlainReadOnlyWrappingAndBare) {
   EXPECT_EQ(box.lineWrapMode(), QPlainTextEdit::WidgetWidth);
 }
 
-TEST_F(MainWindowTest, BulletinLinesAreTrimmedAndReadBackAsGbkWithCrLf) {
-  window.AddDateInfo(Gbk(" 2011-01-01          "), Gbk("  三成仓位\t"));
+TEST_F(MainWindowTest, BulletinLinesAreDrawnAsGivenAndCleared) {
+  window.AddDateInfo(Gbk("2011-01-01"), Gbk("三成仓位"));
   window.AddDateInfo("2011-01-02", "");
-  EXPECT_EQ(window.DateInfoText(), Gbk("2011-01-01\r\n三成仓位\r\n2011-01-02\r\n\r\n"));
   EXPECT_EQ(window.MDateInfo->toPlainText(), QStringLiteral("2011-01-01\n三成仓位\n2011-01-02\n"));
   window.ClearDateInfo();
-  EXPECT_EQ(window.DateInfoText(), "");
   EXPECT_TRUE(window.MDateInfo->toPlainText().isEmpty());
 }
 

@@ -82,9 +82,9 @@ TEST_F(PickTableTest, ResetLeavesTheHeadingRowAsAnOrdinaryRow) {
   EXPECT_FALSE(table.item(0, 1)->flags() & Qt::ItemIsEditable);
 }
 
-TEST_F(PickTableTest, RowsAreAppendedTrimmedInCallOrder) {
+TEST_F(PickTableTest, RowsAreAppendedAsGivenInCallOrder) {
   window.InitPintList();
-  window.AddPintRow(" 600519", Gbk("贵州茅台  "), "1685.20 ", Gbk("2011-01-01 09:35:12 "));
+  window.AddPintRow("600519", Gbk("贵州茅台"), "1685.20", Gbk("2011-01-01 09:35:12"));
   window.AddPintRow("", "", "", "");
   ASSERT_EQ(table.rowCount(), 3);
   EXPECT_EQ(table.CellText(1, 0), QStringLiteral("600519"));

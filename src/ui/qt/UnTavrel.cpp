@@ -10,7 +10,6 @@
 #include <QUrl>
 #include <QWindow>
 
-#include "base/text.hpp"
 #include "ui/qt/gbk.hpp"
 #include "ui/qt/skin.hpp"
 
@@ -137,27 +136,15 @@ void TFrmTavrel::InitPintList() { sgPintList->Reset(tavrel_texts::kHeadings); }
 
 void TFrmTavrel::AddPintRow(std::string_view code, std::string_view name, std::string_view price,
                             std::string_view time) {
-  sgPintList->AppendRow(
-      {FromGbk(Trim(code)), FromGbk(Trim(name)), FromGbk(Trim(price)), FromGbk(Trim(time))});
+  sgPintList->AppendRow({FromGbk(code), FromGbk(name), FromGbk(price), FromGbk(time)});
 }
 
 void TFrmTavrel::AddDateInfo(std::string_view date, std::string_view text) {
-  for (std::string line : {Trim(date), Trim(text)}) {
-    MDateInfo->appendPlainText(FromGbk(line));
-    dateLines_.push_back(std::move(line));
-  }
+  MDateInfo->appendPlainText(FromGbk(date));
+  MDateInfo->appendPlainText(FromGbk(text));
 }
 
-void TFrmTavrel::ClearDateInfo() {
-  MDateInfo->clear();
-  dateLines_.clear();
-}
-
-std::string TFrmTavrel::DateInfoText() const {
-  std::string text;
-  for (const std::string& line : dateLines_) text += line + "\r\n";
-  return text;
-}
+void TFrmTavrel::ClearDateInfo() { MDateInfo->clear(); }
 
 void TFrmTavrel::SetLabel(Label label, std::string_view text) {
   TextLabel* target = label == Label::UseId ? LabUseId : label == Label::End ? LabEnd : LabNet;

@@ -18,19 +18,10 @@ void QtMessageBoxes::ShowMessage(std::string_view text, std::string_view caption
 
 QtTimer::QtTimer(int intervalMs, std::function<void()> onTimer) : onTimer_(std::move(onTimer)) {
   timer_.setInterval(intervalMs);
-  timer_.setTimerType(Qt::CoarseTimer);
+  timer_.setTimerType(Qt::PreciseTimer);
   QObject::connect(&timer_, &QTimer::timeout, [this] {
     if (onTimer_) RunHandler(onTimer_);
   });
-}
-
-void QtTimer::SetEnabled(bool enabled) {
-  if (enabled == timer_.isActive()) return;
-  if (enabled) {
-    timer_.start();
-  } else {
-    timer_.stop();
-  }
 }
 
 }  // namespace morvik::ui

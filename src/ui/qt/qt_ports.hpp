@@ -23,14 +23,18 @@ class QtMessageBoxes : public MessageBoxes {
 };
 
 // A message-driven timer; its tick runs the handler through the default
-// error report. Switching it on while it is on does not restart the count.
+// error report. Precise: the interval is part of the behaviour, and Qt's
+// default coarse timers may fire 5 % late.
 class QtTimer : public Timer {
  public:
   QtTimer(int intervalMs, std::function<void()> onTimer);
-  void SetEnabled(bool enabled) override;
   bool Enabled() const override { return timer_.isActive(); }
   int Interval() const { return timer_.interval(); }
   QTimer& timer() { return timer_; }
+
+ protected:
+  void Start() override { timer_.start(); }
+  void Stop() override { timer_.stop(); }
 
  private:
   QTimer timer_;

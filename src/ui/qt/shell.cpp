@@ -17,18 +17,12 @@ Shell::Shell(ShellPorts ports, std::string programFolder)
                                    std::move(programFolder));
   QObject::connect(window_.get(), &TFrmTavrel::minimiseClicked,
                    [this] { RunHandler([this] { core_->application().Minimize(); }); });
-  QObject::connect(window_.get(), &TFrmTavrel::trayPressed, [this] {
-    try {
-      core_->application().Restore();
-    } catch (const std::exception&) {
-      // The icon's handler swallows its errors.
-    }
-  });
-  // Minimised from the taskbar, the window goes to the tray like from its button.
+  QObject::connect(window_.get(), &TFrmTavrel::trayPressed,
+                   [this] { core_->application().WMIconNotify(TrayMouse::LeftButtonDown); });
   QObject::connect(window_.get(), &TFrmTavrel::minimisedByDesktop,
-                   [this] { RunHandler([this] { core_->application().Minimize(); }); });
+                   [this] { RunHandler([this] { core_->application().DesktopMinimized(); }); });
   QObject::connect(window_.get(), &TFrmTavrel::restoredByDesktop,
-                   [this] { RunHandler([this] { core_->application().Restore(); }); });
+                   [this] { RunHandler([this] { core_->application().DesktopRestored(); }); });
   QObject::connect(window_.get(), &TFrmTavrel::activated,
                    [this] { RunHandler([this] { core_->FormActivate(); }); });
 }
@@ -38,8 +32,8 @@ Shell::~Shell() = default;
 void Shell::Create() {
   RunHandler([this] { core_->FormCreate(); });
   dialog_ = std::make_unique<TFrmSLogin>();
-  login_ = std::make_unique<LoginExchange>(*dialog_, messages_, ports_.socket, *window_, core_->session(),
-                                           core_->SettingsPath());
+  login_ = std::make_unique<LoginExchange>(*dialog_, messages_, ports_.socket, core_->content(),
+                                           core_->session(), core_->SettingsPath());
   QObject::connect(dialog_.get(), &TFrmSLogin::activated,
                    [this] { RunHandler([this] { login_->FormActivate(); }); });
   QObject::connect(dialog_.get(), &TFrmSLogin::signInClicked,

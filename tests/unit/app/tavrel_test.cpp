@@ -158,7 +158,7 @@ TEST_F(TavrelTest, APickChimesThenStartsTimeShowOnceWhichBringsTheWindowBack) {
   EXPECT_EQ(player.events.size(), 5u + 5u);  // a finished sound is rewound before each start
 
   tavrel.TimReInfoTimer();  // a second pick while TimeShow counts does not restart it
-  EXPECT_EQ(timeShow.enableCalls, 1);
+  EXPECT_EQ(timeShow.starts, 1);
   tavrel.TimeShowTimer();
   EXPECT_FALSE(timeShow.enabled);
   EXPECT_EQ(desktop.events, (Events{"ShowRestored"}));
