@@ -19,6 +19,7 @@ namespace morvik::ui {
 namespace {
 
 namespace fs = std::filesystem;
+using morvik::testing::FakeClientSocket;
 using morvik::testing::Gbk;
 using testing::BoxWatcher;
 using testing::WhenModal;
@@ -217,6 +218,24 @@ TEST_F(ShellTest, ATimerTickThatFailsIsReportedAndTheTimerGoesOn) {
   timer.SetEnabled(false);
   ASSERT_FALSE(boxes.Seen().empty());
   EXPECT_EQ(boxes.Seen()[0].text, QStringLiteral("Read error 104, Connection reset by peer."));
+}
+
+TEST_F(ShellTest, ATickErrorBelongsToTheMainWindowWhileItIsOnScreen) {
+  SignedInAndStarted();
+  TFrmTavrel& window = shell->MainWindow();
+  BoxWatcher boxes;
+  shell->TimReInfo().timer().setInterval(5);  // the 20 000 ms, shortened for the test
+  socket.script = {FakeClientSocket::TransportError{"Read error 104, Connection reset by peer"}};
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.Seen().empty(); }, 2000));
+  EXPECT_EQ(boxes.Seen()[0].owner, nullptr);  // in the tray: the window cannot hold a box
+
+  emit window.TrayIcon()->activated(QSystemTrayIcon::Trigger);
+  ASSERT_TRUE(window.isVisible());
+  socket.script = {FakeClientSocket::TransportError{"Read error 104, Connection reset by peer"}};
+  ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.Seen().size() >= 2; }, 2000));
+  shell->TimReInfo().SetEnabled(false);
+  EXPECT_EQ(boxes.Seen()[1].owner, &window);
+  EXPECT_EQ(boxes.Seen()[1].text, QStringLiteral("Read error 104, Connection reset by peer."));
 }
 
 TEST(DefaultErrorReport, ShowsTheMessageWithTheTitleAndGoesOn) {

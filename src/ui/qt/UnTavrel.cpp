@@ -175,6 +175,14 @@ void TFrmTavrel::ShowRestored() {
   changingState_ = true;
   showNormal();
   changingState_ = false;
+  // A window manager may drop the "always on top" state of a window that was
+  // withdrawn while another one took the focus (openbox does), and then map
+  // it under that window: the state is asked for again at every restore.
+  if (QWindow* handle = windowHandle()) {
+    const Qt::WindowFlags flags = handle->flags();
+    handle->setFlags(flags & ~Qt::WindowStaysOnTopHint);
+    handle->setFlags(flags | Qt::WindowStaysOnTopHint);
+  }
   raise();
   activateWindow();
 }

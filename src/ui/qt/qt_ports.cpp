@@ -1,6 +1,5 @@
 #include "ui/qt/qt_ports.hpp"
 
-#include <QApplication>
 #include <QMessageBox>
 
 #include "ui/qt/error_report.hpp"
@@ -9,9 +8,7 @@
 namespace morvik::ui {
 
 void QtMessageBoxes::ShowMessage(std::string_view text, std::string_view caption) {
-  QWidget* parent = QApplication::activeModalWidget();
-  if (parent == nullptr) parent = fallbackParent_;
-  QMessageBox box(QMessageBox::NoIcon, FromGbk(caption), FromGbk(text), QMessageBox::Ok, parent);
+  QMessageBox box(QMessageBox::NoIcon, FromGbk(caption), FromGbk(text), QMessageBox::Ok, BoxOwner());
   box.setTextFormat(Qt::PlainText);
   box.exec();
 }

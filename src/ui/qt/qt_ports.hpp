@@ -1,25 +1,17 @@
 // Qt's side of the message boxes and the timers.
 #pragma once
 
-#include <QPointer>
 #include <QTimer>
-#include <QWidget>
 #include <functional>
 
 #include "ports/ports.hpp"
 
 namespace morvik::ui {
 
-// OK only, no icon, the text as plain text. The box belongs to the modal
-// window that is up (the sign-in dialog), else to the given window.
+// OK only, no icon, the text as plain text, owned by BoxOwner().
 class QtMessageBoxes : public MessageBoxes {
  public:
-  explicit QtMessageBoxes(QWidget* fallbackParent = nullptr) : fallbackParent_(fallbackParent) {}
-  void SetFallbackParent(QWidget* parent) { fallbackParent_ = parent; }
   void ShowMessage(std::string_view text, std::string_view caption) override;
-
- private:
-  QPointer<QWidget> fallbackParent_;
 };
 
 // A message-driven timer; its tick runs the handler through the default

@@ -7,11 +7,11 @@ namespace morvik::ui {
 Shell::Shell(ShellPorts ports, std::string programFolder)
     : ports_(ports),
       window_(std::make_unique<TFrmTavrel>()),
-      qtMessages_(window_.get()),
       messages_(ports.messages != nullptr ? *ports.messages : qtMessages_),
       reInfo_(kReInfoIntervalMs, [this] { core_->TimReInfoTimer(); }),
       date_(kDateIntervalMs, [this] { core_->TimDateTimer(); }),
       timeShow_(kTimeShowIntervalMs, [this] { core_->TimeShowTimer(); }) {
+  SetMainWindowOfBoxes(window_.get());
   core_ = std::make_unique<Tavrel>(TavrelPorts{*window_, messages_, ports_.clock, ports_.socket, reInfo_,
                                                date_, timeShow_, *window_, ports_.player, ports_.sleeper},
                                    std::move(programFolder));
