@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -241,6 +242,26 @@ TEST_F(MainWindowTest, RightButtonAndControlsDoNotMoveTheWindow) {
   Drag(window.Panel4, {2, 2}, {40, 30}, Qt::LeftButton);
   Drag(window.MDateInfo->viewport(), {5, 5}, {40, 30}, Qt::LeftButton);
   Drag(window.sgPintList->viewport(), {200, 5}, {40, 30}, Qt::LeftButton);
+  EXPECT_EQ(window.pos(), start);
+}
+
+TEST_F(MainWindowTest, NoPressOverThePickTableMovesTheWindowNotEvenOnItsFrameOrCorner) {
+  window.move(100, 100);
+  window.show();
+  window.InitPintList();
+  for (int pick = 0; pick < 12; ++pick) window.AddPintRow("600000", "n", "1", "t");  // both scroll bars
+  QCoreApplication::processEvents();
+  PickTable& table = *window.sgPintList;
+  ASSERT_TRUE(table.verticalScrollBar()->isVisible());
+  const QPoint start = window.pos();
+
+  Drag(&table, {0, 60}, {40, 30}, Qt::LeftButton);                    // the left border
+  Drag(&table, {300, table.height() - 1}, {40, 30}, Qt::LeftButton);  // the bottom border
+  // The square between the two scroll bars belongs to the table itself.
+  const int inset = table.frameWidth() + 2;
+  const QPoint corner(table.width() - inset, table.height() - inset);
+  ASSERT_EQ(table.childAt(corner), nullptr);
+  Drag(&table, corner, {40, 30}, Qt::LeftButton);
   EXPECT_EQ(window.pos(), start);
 }
 

@@ -78,6 +78,9 @@ void TFrmTavrel::BuildComponents() {
 
   sgPintList = new PickTable(this);
   sgPintList->setGeometry(7, 125, 672, 169);
+  // Its frame and the square between its scroll bars take no press of their
+  // own: without this they would hand it on to the window and start a drag.
+  sgPintList->setAttribute(Qt::WA_NoMousePropagation);
 
   Panel3 = HeadingBar(this, QRect(8, 301, 670, 27), Image5, Label3, tavrel_texts::kBulletinHeading);
 
