@@ -1,5 +1,7 @@
 #include "ui/qt/shell.hpp"
 
+#include <QCoreApplication>
+
 #include "ui/qt/error_report.hpp"
 
 namespace morvik::ui {
@@ -25,6 +27,9 @@ Shell::Shell(ShellPorts ports, std::string programFolder)
                    [this] { RunHandler([this] { core_->application().DesktopRestored(); }); });
   QObject::connect(window_.get(), &TFrmTavrel::activated,
                    [this] { RunHandler([this] { core_->FormActivate(); }); });
+  // Closing the main window ("退出" or otherwise) ends the message loop, and
+  // with it the program; the tray icon goes with the window.
+  QObject::connect(window_.get(), &TFrmTavrel::closed, QCoreApplication::instance(), &QCoreApplication::quit);
 }
 
 Shell::~Shell() = default;
