@@ -6,9 +6,6 @@
 
 namespace morvik {
 
-// A mouse message from the notification-area icon.
-enum class TrayMouse { LeftButtonDown, Other };
-
 class Application {
  public:
   explicit Application(DesktopWindow& desktop) : desktop_(desktop) {}

@@ -140,6 +140,9 @@ class ClientSocket {
 
 namespace morvik {
 
+// A mouse message from the notification-area icon, as the shell reports it.
+enum class TrayMouse { LeftButtonDown, Other };
+
 // The desktop's side of the application window: what minimising, the tray
 // icon and restoring do on screen. The rules of when they happen are the
 // core's (app/application.hpp).

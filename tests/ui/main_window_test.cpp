@@ -298,7 +298,7 @@ TEST_F(MainWindowTest, FirstShowingIsCentred) {
   EXPECT_LE(std::abs(window.geometry().center().y() - screen.center().y()), 1);
 }
 
-TEST_F(MainWindowTest, TrayIconIsAddedOnceWithItsTipAndOnlyALeftPressRestores) {
+TEST_F(MainWindowTest, TrayIconIsAddedOnceWithItsTipAndReportsALeftPressAsSuch) {
   EXPECT_EQ(window.TrayIcon(), nullptr);
   window.AddTrayIcon();
   QSystemTrayIcon* icon = window.TrayIcon();
@@ -310,13 +310,14 @@ TEST_F(MainWindowTest, TrayIconIsAddedOnceWithItsTipAndOnlyALeftPressRestores) {
   EXPECT_FALSE(icon->icon().isNull());
   EXPECT_EQ(icon->contextMenu(), nullptr);
 
-  QSignalSpy presses(&window, &TFrmTavrel::trayPressed);
+  std::vector<TrayMouse> messages;
+  QObject::connect(&window, &TFrmTavrel::trayMessage,
+                   [&](TrayMouse message) { messages.push_back(message); });
   for (auto reason : {QSystemTrayIcon::Context, QSystemTrayIcon::MiddleClick, QSystemTrayIcon::DoubleClick,
-                      QSystemTrayIcon::Unknown})
+                      QSystemTrayIcon::Unknown, QSystemTrayIcon::Trigger})
     emit icon->activated(reason);
-  EXPECT_EQ(presses.count(), 0);
-  emit icon->activated(QSystemTrayIcon::Trigger);
-  EXPECT_EQ(presses.count(), 1);
+  EXPECT_EQ(messages, (std::vector<TrayMouse>{TrayMouse::Other, TrayMouse::Other, TrayMouse::Other,
+                                              TrayMouse::Other, TrayMouse::LeftButtonDown}));
 }
 
 TEST_F(MainWindowTest, ButtonsSayWhatWasClicked) {

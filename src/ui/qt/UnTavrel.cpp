@@ -164,9 +164,9 @@ void TFrmTavrel::AddTrayIcon() {
   if (trayIcon_ == nullptr) {
     trayIcon_ = new QSystemTrayIcon(trayPicture_, this);
     trayIcon_->setToolTip(tavrel_texts::kTitle);
+    // There is no menu: every activation goes to the core as it came.
     connect(trayIcon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-      // Only a left-button press restores; there is no menu.
-      if (reason == QSystemTrayIcon::Trigger) emit trayPressed();
+      emit trayMessage(reason == QSystemTrayIcon::Trigger ? TrayMouse::LeftButtonDown : TrayMouse::Other);
     });
   }
   trayIcon_->show();

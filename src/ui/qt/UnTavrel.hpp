@@ -69,8 +69,8 @@ class TFrmTavrel : public QWidget, public MainView, public DesktopWindow {
  signals:
   // SpeedButton1Click: the minimise button.
   void minimiseClicked();
-  // WMIconNotify with a left-button press on the notification-area icon.
-  void trayPressed();
+  // WMIconNotify: a mouse message from the notification-area icon.
+  void trayMessage(morvik::TrayMouse message);
   // The window is on screen for the first time, or has received the focus.
   void activated();
   // The window has been closed ("退出" or otherwise): the program ends.

@@ -19,8 +19,8 @@ Shell::Shell(ShellPorts ports, std::string programFolder)
                                    std::move(programFolder));
   QObject::connect(window_.get(), &TFrmTavrel::minimiseClicked,
                    [this] { RunHandler([this] { core_->application().Minimize(); }); });
-  QObject::connect(window_.get(), &TFrmTavrel::trayPressed,
-                   [this] { core_->application().WMIconNotify(TrayMouse::LeftButtonDown); });
+  QObject::connect(window_.get(), &TFrmTavrel::trayMessage,
+                   [this](TrayMouse message) { core_->application().WMIconNotify(message); });
   QObject::connect(window_.get(), &TFrmTavrel::minimisedByDesktop,
                    [this] { RunHandler([this] { core_->application().DesktopMinimized(); }); });
   QObject::connect(window_.get(), &TFrmTavrel::restoredByDesktop,
