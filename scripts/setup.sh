@@ -12,6 +12,8 @@ packages=(
   # running the real client in tests and the demo
   xvfb xdotool x11-utils imagemagick trayer pulseaudio pulseaudio-utils faketime util-linux
   procps psmisc
+  # a window manager that keeps "always on top", for the main window's on-top check
+  openbox
 )
 
 missing=()
