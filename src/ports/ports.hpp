@@ -145,7 +145,9 @@ enum class TrayMouse { LeftButtonDown, Other };
 
 // The desktop's side of the application window: what minimising, the tray
 // icon and restoring do on screen. The rules of when they happen are the
-// core's (app/application.hpp).
+// core's (app/application.hpp): the shell hands it the icon's mouse messages
+// (WMIconNotify) and every minimise or restore that the desktop itself made
+// (DesktopMinimized, DesktopRestored), its own echoes included.
 class DesktopWindow {
  public:
   virtual ~DesktopWindow() = default;
