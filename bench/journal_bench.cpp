@@ -31,7 +31,6 @@ class NullView : public MainView {
     benchmark::DoNotOptimize(date.data());
   }
   void ClearDateInfo() override {}
-  std::string DateInfoText() const override { return {}; }
   void SetLabel(Label, std::string_view) override {}
 };
 
@@ -55,7 +54,8 @@ struct Fixture {
   testing::TempFolder folder;
   FixedClock clock;
   NullView view;
-  Journals journals{clock, view};
+  MainWindowContent window{view};
+  Journals journals{clock, window};
   Fixture() { journals.SetFolder(folder.Path()); }
 };
 
@@ -76,7 +76,10 @@ void BM_PickPurge(benchmark::State& state) {
 void BM_BulletinLoad(benchmark::State& state) {
   Fixture f;
   WriteBulletins(f.folder.Path() + kBulletins, state.range(0));
-  for (auto _ : state) f.journals.ReadDate(kBulletins);
+  for (auto _ : state) {
+    f.window.ClearDateInfo();  // the box keeps what it is given: start each load empty, as at start-up
+    f.journals.ReadDate(kBulletins);
+  }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 

@@ -14,6 +14,8 @@ packages=(
   procps psmisc
   # the Debian package (make package) and its install test
   dpkg-dev file lintian
+  # a window manager that keeps "always on top", for the main window's on-top check
+  openbox
 )
 
 missing=()

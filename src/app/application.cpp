@@ -1,5 +1,7 @@
 #include "app/application.hpp"
 
+#include <exception>
+
 namespace morvik {
 
 void Application::Minimize() {
@@ -17,6 +19,15 @@ void Application::Restore() {
 void Application::ShowRestored() {
   minimized_ = false;
   desktop_.ShowRestored();
+}
+
+void Application::WMIconNotify(TrayMouse message) {
+  if (message != TrayMouse::LeftButtonDown) return;
+  try {
+    Restore();
+  } catch (const std::exception&) {
+    // The icon's handler swallows its errors: nothing is shown.
+  }
 }
 
 void Application::Onmin() {

@@ -19,6 +19,19 @@ class Application {
   void Restore();
   // The timed return: shows the window again whatever its state.
   void ShowRestored();
+
+  // WMIconNotify: a press of the left button on the notification-area icon
+  // restores; any other mouse message on it does nothing. An error raised
+  // while restoring is swallowed.
+  void WMIconNotify(TrayMouse message);
+
+  // The desktop itself (a window manager, a taskbar button) minimised or
+  // restored the window. The shell reports every such change, those that
+  // the rules asked for as well: the application's own state tells them
+  // apart. A minimise goes to the notification area like the minimise
+  // button's; a restore is the application's restore.
+  void DesktopMinimized() { Minimize(); }
+  void DesktopRestored() { Restore(); }
   bool Minimized() const { return minimized_; }
 
  private:

@@ -10,7 +10,8 @@ namespace morvik {
 Tavrel::Tavrel(TavrelPorts ports, std::string programFolder)
     : ports_(ports),
       programFolder_(std::move(programFolder)),
-      journals_(ports.clock, ports.view),
+      content_(ports.view),
+      journals_(ports.clock, content_),
       application_(ports.desktop) {
   if (programFolder_.empty() || programFolder_.back() != '/') programFolder_ += '/';
 }
@@ -55,11 +56,11 @@ void Tavrel::FormActivate() {
 }
 
 void Tavrel::TimReInfoTimer() {
-  morvik::TimReInfoTimer(session_, ports_.socket, journals_, ports_.view, alerts_, ports_.reInfo);
+  morvik::TimReInfoTimer(session_, ports_.socket, journals_, content_, alerts_, ports_.reInfo);
 }
 
 void Tavrel::TimDateTimer() {
-  morvik::TimDateTimer(session_, ports_.socket, journals_, ports_.view, alerts_, ports_.date, ports_.clock);
+  morvik::TimDateTimer(session_, ports_.socket, journals_, content_, alerts_, ports_.date, ports_.clock);
 }
 
 void Tavrel::TimeShowTimer() {
@@ -82,9 +83,6 @@ void Tavrel::BeepWav() {
   }
 }
 
-void Tavrel::ArrivalAlerts::EnableTimeShow() {
-  // Enabling a running one-shot does not restart its count.
-  if (!owner_.ports_.timeShow.Enabled()) owner_.ports_.timeShow.SetEnabled(true);
-}
+void Tavrel::ArrivalAlerts::EnableTimeShow() { owner_.ports_.timeShow.SetEnabled(true); }
 
 }  // namespace morvik

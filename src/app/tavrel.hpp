@@ -10,6 +10,7 @@
 #include "link/session.hpp"
 #include "ports/ports.hpp"
 #include "store/journals.hpp"
+#include "store/main_window_content.hpp"
 
 namespace morvik {
 
@@ -61,6 +62,8 @@ class Tavrel {
   Application& application() { return application_; }
   Session& session() { return session_; }
   Journals& journals() { return journals_; }
+  // The only way from the core to the main window's table, box and labels.
+  MainWindowContent& content() { return content_; }
   const std::string& ApplicationFolder() const { return applicationFolder_; }
   std::string SettingsPath() const { return programFolder_ + std::string(kSettingsFileName); }
 
@@ -79,6 +82,7 @@ class Tavrel {
   std::string programFolder_;
   std::string applicationFolder_;
   Session session_;
+  MainWindowContent content_;
   Journals journals_;
   Application application_;
   ArrivalAlerts alerts_{*this};

@@ -1,10 +1,10 @@
 #include "link/bulletin_schedule.hpp"
 
-#include <exception>
 #include <memory>
 #include <string>
 
 #include "base/text.hpp"
+#include "link/arrival.hpp"
 #include "link/connect.hpp"
 
 namespace morvik {
@@ -21,24 +21,24 @@ bool BulletinBoxIsCurrent(std::string_view boxText, const DateTime& now) {
   return *boxDate >= today;
 }
 
-void TimDateTimer(Session& session, ClientSocket& socket, Journals& journals, MainView& view, Alerts& alerts,
-                  Timer& date, const Clock& clock) {
+void TimDateTimer(Session& session, ClientSocket& socket, Journals& journals, MainWindowContent& content,
+                  Alerts& alerts, Timer& date, const Clock& clock) {
   if (clock.LocalNow().hour < kFirstAskingHour) return;
 
   const TUseInfo& use = session.useInfo;
   // The reserved user's box is its record of what has arrived: a current box
   // means there is nothing to ask for today.
   if (use.UseId == kReservedUserId) {
-    const std::string boxText = view.DateInfoText();
+    const std::string boxText = content.DateInfoText();
     if (!Trim(boxText).empty()) {
       if (BulletinBoxIsCurrent(boxText, clock.LocalNow())) return;
-      view.ClearDateInfo();
+      content.ClearDateInfo();
       journals.DeleteDate(session.bulletinJournalName);
     }
   }
 
   const std::string request = RequestText(kBulletinCode, use);
-  const std::unique_ptr<Connection> connection = OpenForTick(socket, view, date);
+  const std::unique_ptr<Connection> connection = OpenForTick(socket, content, date);
   if (!connection) return;
   // The connection stays open until every step of the tick has run.
   const std::string reply = connection->Exchange(request, kScheduleWaitMs);
@@ -47,17 +47,8 @@ void TimDateTimer(Session& session, ClientSocket& socket, Journals& journals, Ma
   const std::string_view bulletinDate = Field(reply, 6, 20);
   const std::string_view text = Field(reply, 26, 200);
   session.bulletinJournalName = BulletinJournalName(use.UseId);
-  // A delivered bulletin is shown even when the journal refuses it.
-  std::exception_ptr journalError;
-  try {
-    journals.writeDate(bulletinDate, text, session.bulletinJournalName);
-  } catch (...) {
-    journalError = std::current_exception();
-  }
-  view.AddDateInfo(bulletinDate, text);
-  alerts.BeepWav();
-  alerts.EnableTimeShow();
-  if (journalError) std::rethrow_exception(journalError);
+  RecordShowAndAnnounce([&] { journals.writeDate(bulletinDate, text, session.bulletinJournalName); },
+                        [&] { content.AddDateInfo(bulletinDate, text); }, alerts);
 }
 
 }  // namespace morvik

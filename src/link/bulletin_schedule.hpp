@@ -15,8 +15,8 @@ namespace morvik {
 // A server that cannot be reached switches date off for the rest of the run.
 // Transport errors propagate; so does a journal that cannot be written, but
 // only once the bulletin has been shown and announced.
-void TimDateTimer(Session& session, ClientSocket& socket, Journals& journals, MainView& view, Alerts& alerts,
-                  Timer& date, const Clock& clock);
+void TimDateTimer(Session& session, ClientSocket& socket, Journals& journals, MainWindowContent& content,
+                  Alerts& alerts, Timer& date, const Clock& clock);
 
 // Whether the reserved user's bulletin box shows a bulletin dated today or
 // later. The date is the first 10 bytes of the box's first line, trimmed; a

@@ -4,11 +4,11 @@
 
 namespace morvik {
 
-std::unique_ptr<Connection> OpenForTick(ClientSocket& socket, MainView& view, Timer& timer) {
+std::unique_ptr<Connection> OpenForTick(ClientSocket& socket, MainWindowContent& content, Timer& timer) {
   try {
     return socket.Open();
   } catch (const ConnectionFailure&) {
-    view.SetLabel(Label::Net, texts::kLinkLost);
+    content.SetLabel(Label::Net, texts::kLinkLost);
     timer.SetEnabled(false);
     return nullptr;
   }

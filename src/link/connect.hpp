@@ -6,11 +6,12 @@
 #include <memory>
 
 #include "ports/ports.hpp"
+#include "store/main_window_content.hpp"
 
 namespace morvik {
 
 // For a timer's tick: the link shows as lost and the timer goes off for good.
-std::unique_ptr<Connection> OpenForTick(ClientSocket& socket, MainView& view, Timer& timer);
+std::unique_ptr<Connection> OpenForTick(ClientSocket& socket, MainWindowContent& content, Timer& timer);
 
 // For the sign-in and the clock setting: the user is told the server cannot
 // be reached.

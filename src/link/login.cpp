@@ -1,6 +1,8 @@
 #include "link/login.hpp"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "base/text.hpp"
 #include "base/texts.hpp"
@@ -12,16 +14,41 @@ namespace morvik {
 
 namespace {
 
-constexpr std::size_t kCredentialLength = 6;  // in GBK bytes
+std::size_t CharacterLength(std::string_view text, std::size_t at) {
+  const auto byte = static_cast<unsigned char>(text[at]);
+  const bool leadByte = byte >= 0x81 && byte <= 0xFE;
+  return leadByte && at + 1 < text.size() ? 2 : 1;
+}
 
 }  // namespace
 
+BoxText FitSignInBox(std::string_view text, std::size_t caret) {
+  caret = std::min(caret, text.size());
+  // Where each character before the caret starts; a caret inside a character
+  // counts that whole character as before it.
+  std::vector<std::size_t> starts;
+  std::size_t cutEnd = 0;
+  while (cutEnd < caret) {
+    starts.push_back(cutEnd);
+    cutEnd += CharacterLength(text, cutEnd);
+  }
+  std::size_t cutBegin = cutEnd;
+  while (!starts.empty() && text.size() - (cutEnd - cutBegin) > kCredentialLength) {
+    cutBegin = starts.back();
+    starts.pop_back();
+  }
+  if (cutBegin == cutEnd) return {std::string(text), caret};
+  std::string kept(text.substr(0, cutBegin));
+  kept += text.substr(cutEnd);
+  return {std::move(kept), cutBegin};
+}
+
 LoginExchange::LoginExchange(LoginDialogView& dialog, MessageBoxes& messages, ClientSocket& socket,
-                             MainView& mainView, Session& session, std::string settingsPath)
+                             MainWindowContent& mainWindow, Session& session, std::string settingsPath)
     : dialog_(dialog),
       messages_(messages),
       socket_(socket),
-      mainView_(mainView),
+      mainWindow_(mainWindow),
       session_(session),
       settingsPath_(std::move(settingsPath)) {}
 
@@ -58,8 +85,8 @@ void LoginExchange::SpeedButton1Click() {
     StoreCredentials(dialog_, settings);
     dialog_.SetTag(kSignedInTag);
     dialog_.Close();
-    mainView_.SetLabel(Label::UseId, std::string(texts::kUserIdPrefix) + session_.useInfo.UseId);
-    mainView_.SetLabel(Label::End, std::string(texts::kExpiryPrefix) + std::string(expiry));
+    mainWindow_.SetLabel(Label::UseId, std::string(texts::kUserIdPrefix) + session_.useInfo.UseId);
+    mainWindow_.SetLabel(Label::End, std::string(texts::kExpiryPrefix) + std::string(expiry));
     session_.pickJournalName = PickJournalName(session_.useInfo.UseId);
     session_.bulletinJournalName = BulletinJournalName(session_.useInfo.UseId);
     return;

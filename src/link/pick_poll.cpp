@@ -1,22 +1,22 @@
 #include "link/pick_poll.hpp"
 
-#include <exception>
 #include <memory>
 #include <string>
 
 #include "base/text.hpp"
+#include "link/arrival.hpp"
 #include "link/connect.hpp"
 
 namespace morvik {
 
-void TimReInfoTimer(Session& session, ClientSocket& socket, Journals& journals, MainView& view,
+void TimReInfoTimer(Session& session, ClientSocket& socket, Journals& journals, MainWindowContent& content,
                     Alerts& alerts, Timer& reInfo) {
   const TUseInfo& use = session.useInfo;
   session.pickJournalName = PickJournalName(use.UseId);
   if (use.UseId == kReservedUserId) return;
 
   const std::string request = RequestText(kPickCode, use);
-  const std::unique_ptr<Connection> connection = OpenForTick(socket, view, reInfo);
+  const std::unique_ptr<Connection> connection = OpenForTick(socket, content, reInfo);
   if (!connection) return;
   // The connection stays open until every step of the tick has run.
   const std::string reply = connection->Exchange(request, kPollWaitMs);
@@ -26,18 +26,8 @@ void TimReInfoTimer(Session& session, ClientSocket& socket, Journals& journals, 
   const std::string_view name = Field(reply, 12, 10);
   const std::string_view time = Field(reply, 22, 20);
   const std::string_view price = Field(reply, 42, 30);
-  // The server may never deliver this pick again: even when the journal
-  // refuses it, the subscriber sees it and hears of it before the error.
-  std::exception_ptr journalError;
-  try {
-    journals.writeInfo(code, name, time, price, session.pickJournalName);
-  } catch (...) {
-    journalError = std::current_exception();
-  }
-  view.AddPintRow(code, name, price, time);
-  alerts.BeepWav();
-  alerts.EnableTimeShow();
-  if (journalError) std::rethrow_exception(journalError);
+  RecordShowAndAnnounce([&] { journals.writeInfo(code, name, time, price, session.pickJournalName); },
+                        [&] { content.AddPintRow(code, name, price, time); }, alerts);
 }
 
 }  // namespace morvik

@@ -12,7 +12,7 @@ namespace morvik {
 // be reached switches reInfo off for the rest of the run and says so on the
 // net label. Transport errors propagate; so does a journal that cannot be
 // written, but only once the pick has been shown and announced.
-void TimReInfoTimer(Session& session, ClientSocket& socket, Journals& journals, MainView& view,
+void TimReInfoTimer(Session& session, ClientSocket& socket, Journals& journals, MainWindowContent& content,
                     Alerts& alerts, Timer& reInfo);
 
 }  // namespace morvik

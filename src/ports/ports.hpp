@@ -14,21 +14,20 @@ namespace morvik {
 
 enum class Label { UseId, End, Net };
 
-// The main window as the rules see it: the pick table, the bulletin box and
-// the three labels.
+// The main window's table, bulletin box and labels. It draws what it is
+// given, as it is given: the core has trimmed the texts and keeps the box's
+// lines itself (store/main_window_content.hpp), so the view holds no rule.
 class MainView {
  public:
   virtual ~MainView() = default;
   // Resets the pick table to its heading row.
   virtual void InitPintList() = 0;
-  // Appends a row from code, name, price and time; the view trims each.
+  // Appends a row after the last; the view does not scroll.
   virtual void AddPintRow(std::string_view code, std::string_view name, std::string_view price,
                           std::string_view time) = 0;
-  // Appends two lines to the bulletin box: the trimmed date, the trimmed text.
+  // Appends two lines to the bulletin box: the date line, then the text line.
   virtual void AddDateInfo(std::string_view date, std::string_view text) = 0;
   virtual void ClearDateInfo() = 0;
-  // The whole text of the bulletin box, every line followed by CR LF.
-  virtual std::string DateInfoText() const = 0;
   virtual void SetLabel(Label label, std::string_view text) = 0;
 };
 
@@ -39,12 +38,28 @@ class MessageBoxes {
   virtual void ShowMessage(std::string_view text, std::string_view caption) = 0;
 };
 
-// A message-driven timer of the main window.
+// A message-driven timer of the main window, at its fixed interval.
 class Timer {
  public:
   virtual ~Timer() = default;
-  virtual void SetEnabled(bool enabled) = 0;
+  // The timer's Enabled flag. Switching a running timer on does not restart
+  // its count: a one-shot enabled twice still fires one interval after the
+  // first enabling.
+  void SetEnabled(bool enabled) {
+    if (enabled == Enabled()) return;
+    if (enabled) {
+      Start();
+    } else {
+      Stop();
+    }
+  }
   virtual bool Enabled() const = 0;
+
+ protected:
+  // Starts counting a whole interval from now; only called while stopped.
+  virtual void Start() = 0;
+  // Stops counting; only called while running.
+  virtual void Stop() = 0;
 };
 
 // What announces an arrival: the chime, then the one-shot re-show timer.
@@ -53,7 +68,7 @@ class Alerts {
   virtual ~Alerts() = default;
   // Plays the chime; returns when the chime sequence has finished.
   virtual void BeepWav() = 0;
-  // Switches TimeShow on; switching it on while on does not restart it.
+  // Switches TimeShow on.
   virtual void EnableTimeShow() = 0;
 };
 
@@ -125,9 +140,14 @@ class ClientSocket {
 
 namespace morvik {
 
+// A mouse message from the notification-area icon, as the shell reports it.
+enum class TrayMouse { LeftButtonDown, Other };
+
 // The desktop's side of the application window: what minimising, the tray
 // icon and restoring do on screen. The rules of when they happen are the
-// core's (app/application.hpp).
+// core's (app/application.hpp): the shell hands it the icon's mouse messages
+// (WMIconNotify) and every minimise or restore that the desktop itself made
+// (DesktopMinimized, DesktopRestored), its own echoes included.
 class DesktopWindow {
  public:
   virtual ~DesktopWindow() = default;

@@ -94,7 +94,7 @@ bool IsPlainFileName(std::string_view fileName) {
 
 }  // namespace
 
-Journals::Journals(const Clock& clock, MainView& view) : clock_(clock), view_(view) {}
+Journals::Journals(const Clock& clock, MainWindowContent& content) : clock_(clock), content_(content) {}
 
 void Journals::SetFolder(std::string applicationFolder) { folder_ = std::move(applicationFolder); }
 
@@ -133,15 +133,14 @@ void Journals::writeDate(std::string_view date, std::string_view text, std::stri
 }
 
 void Journals::ReadInfo(std::string_view fileName) {
-  view_.InitPintList();
+  content_.InitPintList();
   const std::string path = PathOf(fileName);
   if (!FileExists(path)) return;
   const std::optional<std::string> content = ReadWholeFile(path);
   if (!content) return;
   ForEachLoadedLine(*content, [&](std::string_view line) {
     try {
-      view_.AddPintRow(Trim(Field(line, 1, 6)), Trim(Field(line, 8, 10)), Trim(FieldToEnd(line, 40)),
-                       Trim(Field(line, 19, 20)));
+      content_.AddPintRow(Field(line, 1, 6), Field(line, 8, 10), FieldToEnd(line, 40), Field(line, 19, 20));
     } catch (const std::exception&) {
       // One row that cannot be shown does not keep the others from the table.
     }
@@ -154,7 +153,7 @@ void Journals::ReadDate(std::string_view fileName) {
   const std::optional<std::string> content = ReadWholeFile(path);
   if (!content) return;
   ForEachLoadedLine(*content, [&](std::string_view line) {
-    view_.AddDateInfo(Trim(Field(line, 1, 20)), Trim(Field(line, 22, 200)));
+    content_.AddDateInfo(Field(line, 1, 20), Field(line, 22, 200));
   });
 }
 

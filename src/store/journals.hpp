@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "ports/ports.hpp"
+#include "store/main_window_content.hpp"
 
 namespace morvik {
 
@@ -13,7 +14,7 @@ namespace morvik {
 // folder (empty, ".", "..", or holding '/' or a NUL byte).
 class Journals {
  public:
-  Journals(const Clock& clock, MainView& view);
+  Journals(const Clock& clock, MainWindowContent& content);
 
   // The application folder, ending in '/'; every file name is taken in it.
   void SetFolder(std::string applicationFolder);
@@ -38,7 +39,7 @@ class Journals {
   std::string PathOf(std::string_view fileName) const;
 
   const Clock& clock_;
-  MainView& view_;
+  MainWindowContent& content_;
   std::string folder_;
 };
 

@@ -86,9 +86,11 @@ e2e_log "clock request $asked UTC for server time $server_time"
 e2e_wait_for "pick delivered at the first poll" 35 grep -q "^7302 $user pick 600519" "$run/server.log"
 picked=$SECONDS
 e2e_log "pick delivered $((picked - signed_in)) s after the sign-in"
-# The connection stays open through the chime: the frame comes after it.
+# The connection stays open through the chime: the frame comes after it,
+# when TimeShow has just been switched on.
 e2e_wait_for "300-byte pick request frame in $run/frames.log" 15 \
   grep -qx "300 $(e2e_frame_hex "7302$user${pass}016")" "$run/frames.log"
+chimed=$(date +%s.%N)
 
 journal="$app/${user}StockInfo.txt"
 e2e_wait_for "pick journal" 5 test -s "$journal"
@@ -103,9 +105,16 @@ e2e_log "journal line checked"
 
 e2e_wait_for "main window back after the pick" 25 e2e_visible_window "$E2E_MAIN"
 back=$SECONDS
+shown_again=$(date +%s.%N)
 e2e_log "window back $((back - picked)) s after the pick"
 # Five seconds of chime, then five of TimeShow.
 [ $((back - picked)) -ge 8 ] || e2e_fail "the window came back after $((back - picked)) s, before the chime and TimeShow"
+# TimeShow's own 5000 ms, from the end of the chime; each end is seen by a
+# poll, which can only shorten the measure by a poll's step.
+time_show="$(awk -v from="$chimed" -v to="$shown_again" 'BEGIN { printf "%.2f", to - from }')"
+e2e_log "TimeShow brought the window back $time_show s after the chime"
+awk -v t="$time_show" 'BEGIN { exit !(t >= 4.6 && t <= 8) }' ||
+  e2e_fail "TimeShow brought the window back $time_show s after the chime, not 5 s"
 main="$(e2e_visible_window "$E2E_MAIN")"
 sleep 0.5
 e2e_screenshot "$main" "$run/main-with-pick.png"

@@ -13,6 +13,7 @@
 
 namespace morvik::testing {
 
+// Records what the view is asked to draw, as it is given.
 class FakeMainView : public MainView {
  public:
   struct Row {
@@ -27,22 +28,17 @@ class FakeMainView : public MainView {
   }
   void AddPintRow(std::string_view code, std::string_view name, std::string_view price,
                   std::string_view time) override {
-    rows.push_back({Trim(code), Trim(name), Trim(price), Trim(time)});
+    rows.push_back({std::string(code), std::string(name), std::string(price), std::string(time)});
     events.push_back("AddPintRow");
   }
   void AddDateInfo(std::string_view date, std::string_view text) override {
-    lines.push_back(Trim(date));
-    lines.push_back(Trim(text));
+    lines.emplace_back(date);
+    lines.emplace_back(text);
     events.push_back("AddDateInfo");
   }
   void ClearDateInfo() override {
     lines.clear();
     events.push_back("ClearDateInfo");
-  }
-  std::string DateInfoText() const override {
-    std::string text;
-    for (const auto& line : lines) text += line + "\r\n";
-    return text;
   }
   void SetLabel(Label label, std::string_view text) override {
     labels[static_cast<int>(label)] = std::string(text);
@@ -55,14 +51,6 @@ class FakeMainView : public MainView {
   std::string labels[3];
   int resets = 0;
   std::vector<std::string> events;
-
- private:
-  static std::string Trim(std::string_view text) {
-    std::size_t b = 0, e = text.size();
-    while (b < e && static_cast<unsigned char>(text[b]) <= 32) ++b;
-    while (e > b && static_cast<unsigned char>(text[e - 1]) <= 32) --e;
-    return std::string(text.substr(b, e - b));
-  }
 };
 
 class FakeMessageBoxes : public MessageBoxes {
@@ -81,13 +69,16 @@ class FakeMessageBoxes : public MessageBoxes {
 
 class FakeTimer : public Timer {
  public:
-  void SetEnabled(bool value) override {
-    enabled = value;
-    if (value) ++enableCalls;
-  }
   bool Enabled() const override { return enabled; }
   bool enabled = false;
-  int enableCalls = 0;  // a real timer restarts its count at each of these
+  int starts = 0;  // each one restarts a real timer's count
+
+ protected:
+  void Start() override {
+    enabled = true;
+    ++starts;
+  }
+  void Stop() override { enabled = false; }
 };
 
 class FakeAlerts : public Alerts {

@@ -16,12 +16,6 @@ TEST(Gbk, RoundTripsChineseAndAscii) {
   EXPECT_EQ(ToGbk(QStringLiteral("Morvik智能选股器 600519")), bytes);
 }
 
-TEST(Gbk, CountsBytesNotCharacters) {
-  EXPECT_EQ(GbkLength(QStringLiteral("股票代")), 6);
-  EXPECT_EQ(GbkLength(QStringLiteral("a股b")), 4);
-  EXPECT_EQ(GbkLength(QString()), 0);
-}
-
 TEST(Gbk, CharacterOutsideGbkBecomesOneQuestionMark) {
   // An emoji is two UTF-16 units and has no GBK form.
   EXPECT_EQ(ToGbk(QStringLiteral("a\U0001F600b")), "a?b");

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -145,13 +146,11 @@ TEST_F(MainWindowTest, BulletinBoxIsPlainReadOnlyWrappingAndBare) {
   EXPECT_EQ(box.lineWrapMode(), QPlainTextEdit::WidgetWidth);
 }
 
-TEST_F(MainWindowTest, BulletinLinesAreTrimmedAndReadBackAsGbkWithCrLf) {
-  window.AddDateInfo(Gbk(" 2011-01-01          "), Gbk("  三成仓位\t"));
+TEST_F(MainWindowTest, BulletinLinesAreDrawnAsGivenAndCleared) {
+  window.AddDateInfo(Gbk("2011-01-01"), Gbk("三成仓位"));
   window.AddDateInfo("2011-01-02", "");
-  EXPECT_EQ(window.DateInfoText(), Gbk("2011-01-01\r\n三成仓位\r\n2011-01-02\r\n\r\n"));
   EXPECT_EQ(window.MDateInfo->toPlainText(), QStringLiteral("2011-01-01\n三成仓位\n2011-01-02\n"));
   window.ClearDateInfo();
-  EXPECT_EQ(window.DateInfoText(), "");
   EXPECT_TRUE(window.MDateInfo->toPlainText().isEmpty());
 }
 
@@ -246,6 +245,26 @@ TEST_F(MainWindowTest, RightButtonAndControlsDoNotMoveTheWindow) {
   EXPECT_EQ(window.pos(), start);
 }
 
+TEST_F(MainWindowTest, NoPressOverThePickTableMovesTheWindowNotEvenOnItsFrameOrCorner) {
+  window.move(100, 100);
+  window.show();
+  window.InitPintList();
+  for (int pick = 0; pick < 12; ++pick) window.AddPintRow("600000", "n", "1", "t");  // both scroll bars
+  QCoreApplication::processEvents();
+  PickTable& table = *window.sgPintList;
+  ASSERT_TRUE(table.verticalScrollBar()->isVisible());
+  const QPoint start = window.pos();
+
+  Drag(&table, {0, 60}, {40, 30}, Qt::LeftButton);                    // the left border
+  Drag(&table, {300, table.height() - 1}, {40, 30}, Qt::LeftButton);  // the bottom border
+  // The square between the two scroll bars belongs to the table itself.
+  const int inset = table.frameWidth() + 2;
+  const QPoint corner(table.width() - inset, table.height() - inset);
+  ASSERT_EQ(table.childAt(corner), nullptr);
+  Drag(&table, corner, {40, 30}, Qt::LeftButton);
+  EXPECT_EQ(window.pos(), start);
+}
+
 TEST_F(MainWindowTest, MinimiseHideAndRestoreOnScreen) {
   window.ShowCentred();
   ASSERT_TRUE(window.isVisible());
@@ -279,7 +298,7 @@ TEST_F(MainWindowTest, FirstShowingIsCentred) {
   EXPECT_LE(std::abs(window.geometry().center().y() - screen.center().y()), 1);
 }
 
-TEST_F(MainWindowTest, TrayIconIsAddedOnceWithItsTipAndOnlyALeftPressRestores) {
+TEST_F(MainWindowTest, TrayIconIsAddedOnceWithItsTipAndReportsALeftPressAsSuch) {
   EXPECT_EQ(window.TrayIcon(), nullptr);
   window.AddTrayIcon();
   QSystemTrayIcon* icon = window.TrayIcon();
@@ -291,13 +310,14 @@ TEST_F(MainWindowTest, TrayIconIsAddedOnceWithItsTipAndOnlyALeftPressRestores) {
   EXPECT_FALSE(icon->icon().isNull());
   EXPECT_EQ(icon->contextMenu(), nullptr);
 
-  QSignalSpy presses(&window, &TFrmTavrel::trayPressed);
+  std::vector<TrayMouse> messages;
+  QObject::connect(&window, &TFrmTavrel::trayMessage,
+                   [&](TrayMouse message) { messages.push_back(message); });
   for (auto reason : {QSystemTrayIcon::Context, QSystemTrayIcon::MiddleClick, QSystemTrayIcon::DoubleClick,
-                      QSystemTrayIcon::Unknown})
+                      QSystemTrayIcon::Unknown, QSystemTrayIcon::Trigger})
     emit icon->activated(reason);
-  EXPECT_EQ(presses.count(), 0);
-  emit icon->activated(QSystemTrayIcon::Trigger);
-  EXPECT_EQ(presses.count(), 1);
+  EXPECT_EQ(messages, (std::vector<TrayMouse>{TrayMouse::Other, TrayMouse::Other, TrayMouse::Other,
+                                              TrayMouse::Other, TrayMouse::LeftButtonDown}));
 }
 
 TEST_F(MainWindowTest, ButtonsSayWhatWasClicked) {

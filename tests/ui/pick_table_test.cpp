@@ -82,9 +82,9 @@ TEST_F(PickTableTest, ResetLeavesTheHeadingRowAsAnOrdinaryRow) {
   EXPECT_FALSE(table.item(0, 1)->flags() & Qt::ItemIsEditable);
 }
 
-TEST_F(PickTableTest, RowsAreAppendedTrimmedInCallOrder) {
+TEST_F(PickTableTest, RowsAreAppendedAsGivenInCallOrder) {
   window.InitPintList();
-  window.AddPintRow(" 600519", Gbk("贵州茅台  "), "1685.20 ", Gbk("2011-01-01 09:35:12 "));
+  window.AddPintRow("600519", Gbk("贵州茅台"), "1685.20", Gbk("2011-01-01 09:35:12"));
   window.AddPintRow("", "", "", "");
   ASSERT_EQ(table.rowCount(), 3);
   EXPECT_EQ(table.CellText(1, 0), QStringLiteral("600519"));
@@ -158,6 +158,27 @@ TEST_F(PickTableTest, TooWideTextIsCentredAndCutAtBothEdges) {
   const QRect price = CellRect(1, 2);
   EXPECT_EQ(CountText(image, QRect(price.left(), price.top(), 40, price.height()), kPickText), 0);
   EXPECT_EQ(CountText(image, CellRect(2, 1), kPickText), 0);
+}
+
+TEST_F(PickTableTest, AHugeFieldIsDrawnOnOneCentredLine) {
+  window.InitPintList();
+  window.AddPintRow("600519", "x", std::string(10'000'000, '9'), "t");  // a 10 MB price from the journal
+  const QImage image = Paint(table);
+  const QRect price = CellRect(1, 2);
+  // The rows of the cell where anything but the background shows, as bands
+  // of adjacent rows.
+  std::vector<std::pair<int, int>> bands;
+  for (int y = price.top(); y <= price.bottom(); ++y) {
+    if (Count(image, QRect(price.left(), y, price.width(), 1), kPickGround) == price.width()) continue;
+    if (bands.empty() || bands.back().second != y - 1) bands.emplace_back(y, y);
+    bands.back().second = y;
+  }
+  ASSERT_EQ(bands.size(), 1u) << "text on " << bands.size() << " baselines";
+  EXPECT_NEAR((bands[0].first + bands[0].second) / 2.0, price.center().y(), 3.0);
+  // The line runs across the whole cell, cut at both edges.
+  const int height = bands[0].second - bands[0].first + 1;
+  EXPECT_GT(CountText(image, QRect(price.left(), bands[0].first, 3, height), kPickText), 0);
+  EXPECT_GT(CountText(image, QRect(price.right() - 2, bands[0].first, 3, height), kPickText), 0);
 }
 
 TEST_F(PickTableTest, SidewaysTheCodeColumnStaysAndTheRestScrolls) {

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 
@@ -19,6 +21,7 @@ namespace morvik::ui {
 namespace {
 
 namespace fs = std::filesystem;
+using morvik::testing::FakeClientSocket;
 using morvik::testing::Gbk;
 using testing::BoxWatcher;
 using testing::WhenModal;
@@ -87,9 +90,13 @@ TEST_F(ShellTest, SignInShowsTheWindowWhichThenGoesToTheTray) {
   EXPECT_EQ(window.LabEnd->text(), QStringLiteral("本帐号到期时间：2027-12-31 23:59:59"));
   EXPECT_TRUE(shell->TimReInfo().Enabled());
   EXPECT_TRUE(shell->TimDate().Enabled());
-  EXPECT_EQ(shell->TimReInfo().Interval(), 20000);
-  EXPECT_EQ(shell->TimDate().Interval(), 60000);
   EXPECT_FALSE(shell->TimeShow().Enabled());
+  // The intervals are part of the behaviour: exact, not Qt's default 5 % slack.
+  for (auto [timer, interval] : {std::pair{&shell->TimReInfo(), 20000}, std::pair{&shell->TimDate(), 60000},
+                                 std::pair{&shell->TimeShow(), 5000}}) {
+    EXPECT_EQ(timer->Interval(), interval);
+    EXPECT_EQ(timer->timer().timerType(), Qt::PreciseTimer) << interval;
+  }
 
   // Once on screen: journals loaded, hidden to the tray, clock asked for.
   ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, 2000));
@@ -127,6 +134,29 @@ TEST_F(ShellTest, MinimisedFromTheTaskbarTheWindowGoesToTheTrayAndComesBack) {
   emit window.TrayIcon()->activated(QSystemTrayIcon::Trigger);
   EXPECT_TRUE(window.isVisible());
   EXPECT_FALSE(window.isMinimized());
+}
+
+TEST_F(ShellTest, ExitEndsTheProgramAndTheTrayIconGoesWithTheWindow) {
+  SignedInAndStarted();
+  TFrmTavrel& window = shell->MainWindow();
+  emit window.TrayIcon()->activated(QSystemTrayIcon::Trigger);
+  ASSERT_TRUE(window.isVisible());
+  const QPointer<QSystemTrayIcon> icon = window.TrayIcon();
+  QTimer::singleShot(0, [&] { QTest::mouseClick(window.Image3, Qt::LeftButton); });
+  QTimer stuck;  // ends a loop that "退出" did not end
+  stuck.setSingleShot(true);
+  QObject::connect(&stuck, &QTimer::timeout, [] {
+    ADD_FAILURE() << "the program did not end";
+    QCoreApplication::quit();
+  });
+  stuck.start(5000);
+
+  QApplication::exec();  // the program's message loop, until "退出"
+  stuck.stop();
+
+  EXPECT_FALSE(window.isVisible());
+  shell.reset();  // what ends with the program
+  EXPECT_TRUE(icon.isNull());
 }
 
 TEST_F(ShellTest, CancelEndsWithoutShowingTheMainWindow) {
@@ -217,6 +247,24 @@ TEST_F(ShellTest, ATimerTickThatFailsIsReportedAndTheTimerGoesOn) {
   timer.SetEnabled(false);
   ASSERT_FALSE(boxes.Seen().empty());
   EXPECT_EQ(boxes.Seen()[0].text, QStringLiteral("Read error 104, Connection reset by peer."));
+}
+
+TEST_F(ShellTest, ATickErrorBelongsToTheMainWindowWhileItIsOnScreen) {
+  SignedInAndStarted();
+  TFrmTavrel& window = shell->MainWindow();
+  BoxWatcher boxes;
+  shell->TimReInfo().timer().setInterval(5);  // the 20 000 ms, shortened for the test
+  socket.script = {FakeClientSocket::TransportError{"Read error 104, Connection reset by peer"}};
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.Seen().empty(); }, 2000));
+  EXPECT_EQ(boxes.Seen()[0].owner, nullptr);  // in the tray: the window cannot hold a box
+
+  emit window.TrayIcon()->activated(QSystemTrayIcon::Trigger);
+  ASSERT_TRUE(window.isVisible());
+  socket.script = {FakeClientSocket::TransportError{"Read error 104, Connection reset by peer"}};
+  ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.Seen().size() >= 2; }, 2000));
+  shell->TimReInfo().SetEnabled(false);
+  EXPECT_EQ(boxes.Seen()[1].owner, &window);
+  EXPECT_EQ(boxes.Seen()[1].text, QStringLiteral("Read error 104, Connection reset by peer."));
 }
 
 TEST(DefaultErrorReport, ShowsTheMessageWithTheTitleAndGoesOn) {

@@ -29,8 +29,8 @@ class BoxWatcher::Impl : public QObject {
     connect(&timer_, &QTimer::timeout, this, [this] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       if (box == nullptr || !box->isVisible()) return;
-      seen_.push_back(
-          {box->windowTitle(), box->text(), box->icon(), box->textFormat(), box->standardButtons()});
+      seen_.push_back({box->windowTitle(), box->text(), box->icon(), box->textFormat(),
+                       box->standardButtons(), box->parentWidget()});
       box->accept();
     });
     timer_.start(5);

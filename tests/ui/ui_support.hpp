@@ -43,6 +43,7 @@ struct SeenBox {
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   Qt::TextFormat format = Qt::AutoText;
   QMessageBox::StandardButtons buttons;
+  const QWidget* owner = nullptr;  // compared only, never used: the box is gone
 };
 
 // Watches for modal message boxes while it lives; each one is recorded and

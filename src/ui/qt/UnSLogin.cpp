@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "link/login.hpp"
 #include "ui/qt/gbk.hpp"
 #include "ui/qt/skin.hpp"
 
@@ -27,12 +28,12 @@ const QColor kFieldGround{0x38, 0x38, 0x38};
 const QColor kCheckGround{0x23, 0x23, 0x23};
 const QColor kMenuColour{0xF0, 0xF0, 0xF0};
 
-QLineEdit* Box(QWidget* parent, QRect geometry, QColor ground, int limit) {
+QLineEdit* Box(QWidget* parent, QRect geometry, QColor ground) {
   auto* box = new QLineEdit(parent);
   box->setGeometry(geometry);
   box->setFrame(false);
   box->setFont(WindowFont());
-  box->setValidator(new GbkLengthValidator(box, limit));
+  box->setValidator(new SignInBoxLimit(box));
   QPalette colours = box->palette();
   colours.setColor(QPalette::Base, ground);
   colours.setColor(QPalette::Text, Qt::black);
@@ -42,16 +43,13 @@ QLineEdit* Box(QWidget* parent, QRect geometry, QColor ground, int limit) {
 
 }  // namespace
 
-QValidator::State GbkLengthValidator::validate(QString& input, int& position) const {
-  // Cut from just before the cursor, where the new text went in.
-  while (GbkLength(input) > limit_ && position > 0) {
-    int cut = 1;
-    if (position >= 2 && input[position - 1].isLowSurrogate() && input[position - 2].isHighSurrogate())
-      cut = 2;
-    input.remove(position - cut, cut);
-    position -= cut;
-  }
-  return GbkLength(input) > limit_ ? Invalid : Acceptable;
+QValidator::State SignInBoxLimit::validate(QString& input, int& position) const {
+  const std::string text = ToGbk(input);
+  if (text.size() <= kCredentialLength) return Acceptable;
+  const BoxText fitted = FitSignInBox(text, ToGbk(input.left(position)).size());
+  input = FromGbk(fitted.text);
+  position = static_cast<int>(FromGbk(std::string_view(fitted.text).substr(0, fitted.caret)).size());
+  return fitted.text.size() <= kCredentialLength ? Acceptable : Invalid;
 }
 
 TFrmSLogin::TFrmSLogin(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
@@ -66,11 +64,11 @@ TFrmSLogin::TFrmSLogin(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frame
 
   LabName = new TextLabel(this, slogin_texts::kName, Qt::white, kFieldGround, false);
   LabName->setGeometry(50, 75, 45, 15);
-  EdtName = Box(this, QRect(103, 73, 123, 23), Qt::white, kBoxLimit);
+  EdtName = Box(this, QRect(103, 73, 123, 23), Qt::white);
 
   LabPass = new TextLabel(this, slogin_texts::kPass, Qt::white, kFieldGround, false);
   LabPass->setGeometry(50, 109, 38, 15);
-  EdtPass = Box(this, QRect(103, 107, 123, 23), kMenuColour, kBoxLimit);
+  EdtPass = Box(this, QRect(103, 107, 123, 23), kMenuColour);
   EdtPass->setEchoMode(QLineEdit::Password);
   auto* starEcho = new StarEchoStyle;
   starEcho->setParent(EdtPass);

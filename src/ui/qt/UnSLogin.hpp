@@ -14,16 +14,12 @@
 
 namespace morvik::ui {
 
-// Keeps a box's text within a number of GBK bytes, as an ANSI edit box's
-// length limit does: what was just typed or pasted is cut to fit.
-class GbkLengthValidator : public QValidator {
+// Holds a sign-in box to the core's length limit (FitSignInBox) while the
+// user types or pastes.
+class SignInBoxLimit : public QValidator {
  public:
-  GbkLengthValidator(QObject* parent, int limit) : QValidator(parent), limit_(limit) {}
+  explicit SignInBoxLimit(QObject* parent) : QValidator(parent) {}
   State validate(QString& input, int& position) const override;
-  int Limit() const { return limit_; }
-
- private:
-  int limit_;
 };
 
 class TFrmSLogin : public QDialog, public LoginDialogView {
@@ -31,7 +27,6 @@ class TFrmSLogin : public QDialog, public LoginDialogView {
 
  public:
   static constexpr QSize kClientSize{337, 230};
-  static constexpr int kBoxLimit = 6;
 
   explicit TFrmSLogin(QWidget* parent = nullptr);
 

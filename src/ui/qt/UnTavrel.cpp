@@ -10,7 +10,6 @@
 #include <QUrl>
 #include <QWindow>
 
-#include "base/text.hpp"
 #include "ui/qt/gbk.hpp"
 #include "ui/qt/skin.hpp"
 
@@ -79,6 +78,9 @@ void TFrmTavrel::BuildComponents() {
 
   sgPintList = new PickTable(this);
   sgPintList->setGeometry(7, 125, 672, 169);
+  // Its frame and the square between its scroll bars take no press of their
+  // own: without this they would hand it on to the window and start a drag.
+  sgPintList->setAttribute(Qt::WA_NoMousePropagation);
 
   Panel3 = HeadingBar(this, QRect(8, 301, 670, 27), Image5, Label3, tavrel_texts::kBulletinHeading);
 
@@ -137,27 +139,15 @@ void TFrmTavrel::InitPintList() { sgPintList->Reset(tavrel_texts::kHeadings); }
 
 void TFrmTavrel::AddPintRow(std::string_view code, std::string_view name, std::string_view price,
                             std::string_view time) {
-  sgPintList->AppendRow(
-      {FromGbk(Trim(code)), FromGbk(Trim(name)), FromGbk(Trim(price)), FromGbk(Trim(time))});
+  sgPintList->AppendRow({FromGbk(code), FromGbk(name), FromGbk(price), FromGbk(time)});
 }
 
 void TFrmTavrel::AddDateInfo(std::string_view date, std::string_view text) {
-  for (std::string line : {Trim(date), Trim(text)}) {
-    MDateInfo->appendPlainText(FromGbk(line));
-    dateLines_.push_back(std::move(line));
-  }
+  MDateInfo->appendPlainText(FromGbk(date));
+  MDateInfo->appendPlainText(FromGbk(text));
 }
 
-void TFrmTavrel::ClearDateInfo() {
-  MDateInfo->clear();
-  dateLines_.clear();
-}
-
-std::string TFrmTavrel::DateInfoText() const {
-  std::string text;
-  for (const std::string& line : dateLines_) text += line + "\r\n";
-  return text;
-}
+void TFrmTavrel::ClearDateInfo() { MDateInfo->clear(); }
 
 void TFrmTavrel::SetLabel(Label label, std::string_view text) {
   TextLabel* target = label == Label::UseId ? LabUseId : label == Label::End ? LabEnd : LabNet;
@@ -174,9 +164,9 @@ void TFrmTavrel::AddTrayIcon() {
   if (trayIcon_ == nullptr) {
     trayIcon_ = new QSystemTrayIcon(trayPicture_, this);
     trayIcon_->setToolTip(tavrel_texts::kTitle);
+    // There is no menu: every activation goes to the core as it came.
     connect(trayIcon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-      // Only a left-button press restores; there is no menu.
-      if (reason == QSystemTrayIcon::Trigger) emit trayPressed();
+      emit trayMessage(reason == QSystemTrayIcon::Trigger ? TrayMouse::LeftButtonDown : TrayMouse::Other);
     });
   }
   trayIcon_->show();
@@ -188,6 +178,14 @@ void TFrmTavrel::ShowRestored() {
   changingState_ = true;
   showNormal();
   changingState_ = false;
+  // A window manager may drop the "always on top" state of a window that was
+  // withdrawn while another one took the focus (openbox does), and then map
+  // it under that window: the state is asked for again at every restore.
+  if (QWindow* handle = windowHandle()) {
+    const Qt::WindowFlags flags = handle->flags();
+    handle->setFlags(flags & ~Qt::WindowStaysOnTopHint);
+    handle->setFlags(flags | Qt::WindowStaysOnTopHint);
+  }
   raise();
   activateWindow();
 }

@@ -9,8 +9,6 @@
 #include <QPoint>
 #include <QSystemTrayIcon>
 #include <QWidget>
-#include <string>
-#include <vector>
 
 #include "ports/ports.hpp"
 #include "ui/qt/pick_table.hpp"
@@ -37,7 +35,6 @@ class TFrmTavrel : public QWidget, public MainView, public DesktopWindow {
                   std::string_view time) override;
   void AddDateInfo(std::string_view date, std::string_view text) override;
   void ClearDateInfo() override;
-  std::string DateInfoText() const override;
   void SetLabel(Label label, std::string_view text) override;
 
   // DesktopWindow
@@ -72,8 +69,8 @@ class TFrmTavrel : public QWidget, public MainView, public DesktopWindow {
  signals:
   // SpeedButton1Click: the minimise button.
   void minimiseClicked();
-  // WMIconNotify with a left-button press on the notification-area icon.
-  void trayPressed();
+  // WMIconNotify: a mouse message from the notification-area icon.
+  void trayMessage(morvik::TrayMouse message);
   // The window is on screen for the first time, or has received the focus.
   void activated();
   // The window has been closed ("退出" or otherwise): the program ends.
@@ -104,7 +101,6 @@ class TFrmTavrel : public QWidget, public MainView, public DesktopWindow {
 
   QIcon trayPicture_;  // ImgNode
   QSystemTrayIcon* trayIcon_ = nullptr;
-  std::vector<std::string> dateLines_;  // MDateInfo's lines, as GBK bytes
   bool shownOnce_ = false;
   bool changingState_ = false;  // the state change is our own
   bool dragging_ = false;

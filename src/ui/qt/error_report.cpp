@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <exception>
 
 #include "base/errors.hpp"
@@ -10,9 +11,24 @@
 
 namespace morvik::ui {
 
+namespace {
+QPointer<QWidget>& MainWindowOfBoxes() {
+  static QPointer<QWidget> window;
+  return window;
+}
+}  // namespace
+
+void SetMainWindowOfBoxes(QWidget* mainWindow) { MainWindowOfBoxes() = mainWindow; }
+
+QWidget* BoxOwner() {
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  QWidget* window = MainWindowOfBoxes();
+  return window != nullptr && window->isVisible() ? window : nullptr;
+}
+
 void ShowErrorReport(std::string_view message) {
   QMessageBox box(QMessageBox::Critical, FromGbk(texts::kAppTitle), FromGbk(ErrorReportText(message)),
-                  QMessageBox::Ok, QApplication::activeModalWidget());
+                  QMessageBox::Ok, BoxOwner());
   // An error's text may carry what the server sent: never markup.
   box.setTextFormat(Qt::PlainText);
   box.exec();

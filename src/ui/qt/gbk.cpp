@@ -42,6 +42,4 @@ std::string ToGbk(const QString& text) {
   return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
-int GbkLength(const QString& text) { return static_cast<int>(ToGbk(text).size()); }
-
 }  // namespace morvik::ui

@@ -14,7 +14,4 @@ QString FromGbk(std::string_view gbk);
 // ANSI edit box would store it.
 std::string ToGbk(const QString& text);
 
-// The length of the text in GBK bytes: a Chinese character counts two.
-int GbkLength(const QString& text);
-
 }  // namespace morvik::ui

@@ -11,6 +11,28 @@
 
 namespace morvik::ui {
 
+namespace {
+
+// The middle of a text far wider than its cell, still wider than the cell.
+// Centred and cut at both edges it shows what the whole text would show
+// there; the whole text of a huge field (a 10 MB price) would overflow the
+// text layout, which then breaks it onto a second baseline, and lay out
+// millions of glyphs at every repaint. No glyph is narrower than a pixel,
+// so a slice of a character per pixel, and one more at each end, covers the
+// cell.
+QString MiddleThatCoversTheCell(const QString& text, int cellWidth) {
+  const qsizetype keep = static_cast<qsizetype>(cellWidth) + 2;
+  if (text.size() <= keep) return text;
+  qsizetype first = (text.size() - keep) / 2;
+  // Never half a character outside the basic plane.
+  if (text[first].isLowSurrogate()) ++first;
+  qsizetype count = keep;
+  if (text[first + count - 1].isHighSurrogate()) --count;
+  return text.mid(first, count);
+}
+
+}  // namespace
+
 PickCellPainter::PickCellPainter(QObject* parent, QFont tableFont)
     : QStyledItemDelegate(parent), tableFont_(std::move(tableFont)), pickFont_(tableFont_) {
   pickFont_.setFamily(kPickFaceName);
@@ -34,7 +56,7 @@ void PickCellPainter::paint(QPainter* painter, const QStyleOptionViewItem& optio
   painter->setPen(text);
   // No eliding: a text wider than the cell is centred and cut at both edges.
   painter->drawText(option.rect, Qt::AlignCenter | Qt::TextSingleLine,
-                    index.data(Qt::DisplayRole).toString());
+                    MiddleThatCoversTheCell(index.data(Qt::DisplayRole).toString(), option.rect.width()));
   painter->restore();
 }
 

@@ -1,6 +1,5 @@
 #include "ui/qt/qt_ports.hpp"
 
-#include <QApplication>
 #include <QMessageBox>
 
 #include "ui/qt/error_report.hpp"
@@ -9,28 +8,17 @@
 namespace morvik::ui {
 
 void QtMessageBoxes::ShowMessage(std::string_view text, std::string_view caption) {
-  QWidget* parent = QApplication::activeModalWidget();
-  if (parent == nullptr) parent = fallbackParent_;
-  QMessageBox box(QMessageBox::NoIcon, FromGbk(caption), FromGbk(text), QMessageBox::Ok, parent);
+  QMessageBox box(QMessageBox::NoIcon, FromGbk(caption), FromGbk(text), QMessageBox::Ok, BoxOwner());
   box.setTextFormat(Qt::PlainText);
   box.exec();
 }
 
 QtTimer::QtTimer(int intervalMs, std::function<void()> onTimer) : onTimer_(std::move(onTimer)) {
   timer_.setInterval(intervalMs);
-  timer_.setTimerType(Qt::CoarseTimer);
+  timer_.setTimerType(Qt::PreciseTimer);
   QObject::connect(&timer_, &QTimer::timeout, [this] {
     if (onTimer_) RunHandler(onTimer_);
   });
-}
-
-void QtTimer::SetEnabled(bool enabled) {
-  if (enabled == timer_.isActive()) return;
-  if (enabled) {
-    timer_.start();
-  } else {
-    timer_.stop();
-  }
 }
 
 }  // namespace morvik::ui

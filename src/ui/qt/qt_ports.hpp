@@ -1,36 +1,32 @@
 // Qt's side of the message boxes and the timers.
 #pragma once
 
-#include <QPointer>
 #include <QTimer>
-#include <QWidget>
 #include <functional>
 
 #include "ports/ports.hpp"
 
 namespace morvik::ui {
 
-// OK only, no icon, the text as plain text. The box belongs to the modal
-// window that is up (the sign-in dialog), else to the given window.
+// OK only, no icon, the text as plain text, owned by BoxOwner().
 class QtMessageBoxes : public MessageBoxes {
  public:
-  explicit QtMessageBoxes(QWidget* fallbackParent = nullptr) : fallbackParent_(fallbackParent) {}
-  void SetFallbackParent(QWidget* parent) { fallbackParent_ = parent; }
   void ShowMessage(std::string_view text, std::string_view caption) override;
-
- private:
-  QPointer<QWidget> fallbackParent_;
 };
 
 // A message-driven timer; its tick runs the handler through the default
-// error report. Switching it on while it is on does not restart the count.
+// error report. Precise: the interval is part of the behaviour, and Qt's
+// default coarse timers may fire 5 % late.
 class QtTimer : public Timer {
  public:
   QtTimer(int intervalMs, std::function<void()> onTimer);
-  void SetEnabled(bool enabled) override;
   bool Enabled() const override { return timer_.isActive(); }
   int Interval() const { return timer_.interval(); }
   QTimer& timer() { return timer_; }
+
+ protected:
+  void Start() override { timer_.start(); }
+  void Stop() override { timer_.stop(); }
 
  private:
   QTimer timer_;

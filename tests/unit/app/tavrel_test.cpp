@@ -115,6 +115,47 @@ TEST_F(TavrelTest, TheStartOfDayRunsOnceInItsOrder) {
   EXPECT_EQ(view.resets, 1);
 }
 
+TEST_F(TavrelTest, TheWindowIsInTheTrayBeforeTheClockIsAskedFor) {
+  SignIn();
+  socket.script.push_back(testing::FakeClientSocket::Refuse{});
+  Events desktopWhenTheClockStepSpoke;
+  messages.onShow = [&] { desktopWhenTheClockStepSpoke = desktop.events; };
+  tavrel.FormActivate();
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(desktopWhenTheClockStepSpoke, (Events{"MinimizeWindow", "AddTrayIcon", "HideTaskbarEntry"}));
+}
+
+TEST_F(TavrelTest, AJournalErrorEndsTheStartOfDayBeforeTheTrayAndTheClock) {
+  struct Case {
+    const char* pickJournal;
+    const char* bulletinJournal;
+    int tableResets;  // how far the loads got
+  };
+  // A name that would leave the application folder is refused by the journals.
+  for (const Case& c : {Case{"../000001StockInfo.txt", "000001StockDate.txt", 0},
+                        Case{"000001StockInfo.txt", "../000001StockDate.txt", 1}}) {
+    SCOPED_TRACE(std::string(c.pickJournal) + " " + c.bulletinJournal);
+    Tavrel fresh{TavrelPorts{view, messages, clock, socket, reInfo, date, timeShow, desktop, player, sleeper},
+                 programFolder};
+    fresh.FormShowBeforeSignIn();
+    fresh.session().useInfo = {"000001", "secret"};
+    fresh.session().pickJournalName = c.pickJournal;
+    fresh.session().bulletinJournalName = c.bulletinJournal;
+    ASSERT_TRUE(fresh.FormShowAfterSignIn(kSignedInTag));
+    view.resets = 0;
+    socket.script = {std::string("7304") + "2011-01-05 17:45:00"};
+
+    EXPECT_THROW(fresh.FormActivate(), EInOutError);  // for the default error report
+    EXPECT_EQ(view.resets, c.tableResets);
+    EXPECT_TRUE(desktop.events.empty());
+    EXPECT_EQ(socket.opens, 0);
+    EXPECT_TRUE(clock.setTo.empty());
+
+    fresh.FormActivate();  // the sequence is over for this run, even half done
+    EXPECT_EQ(socket.opens, 0);
+  }
+}
+
 TEST_F(TavrelTest, AnUnreachableServerAtTheClockStepIsReportedByAMessage) {
   SignIn();
   socket.script.push_back(testing::FakeClientSocket::Refuse{});
@@ -158,7 +199,7 @@ TEST_F(TavrelTest, APickChimesThenStartsTimeShowOnceWhichBringsTheWindowBack) {
   EXPECT_EQ(player.events.size(), 5u + 5u);  // a finished sound is rewound before each start
 
   tavrel.TimReInfoTimer();  // a second pick while TimeShow counts does not restart it
-  EXPECT_EQ(timeShow.enableCalls, 1);
+  EXPECT_EQ(timeShow.starts, 1);
   tavrel.TimeShowTimer();
   EXPECT_FALSE(timeShow.enabled);
   EXPECT_EQ(desktop.events, (Events{"ShowRestored"}));

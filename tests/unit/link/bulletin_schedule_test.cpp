@@ -42,7 +42,7 @@ class BulletinScheduleTest : public testing::PollFixture {
     session.pickJournalName = PickJournalName(userId);
     session.bulletinJournalName = BulletinJournalName(userId);
   }
-  void Tick() { TimDateTimer(session, socket, journals, view, alerts, date, clock); }
+  void Tick() { TimDateTimer(session, socket, journals, content, alerts, date, clock); }
 
   FakeTimer date;
 };
@@ -108,7 +108,9 @@ TEST_F(BulletinScheduleTest, TheReservedUserAsksOnlyWhileTheBoxIsNotCurrent) {
     socket.script.clear();
     socket.requests.clear();
     SignIn("000000");
-    view.lines = c.box;
+    content.ClearDateInfo();
+    for (std::size_t line = 0; line + 1 < c.box.size(); line += 2)
+      content.AddDateInfo(c.box[line], c.box[line + 1]);
     view.events.clear();
     folder.Write(kReservedJournal, "2011-01-30 15:30:00 *old\r\n2011-02-01 15:30:00 *today\r\n");
 

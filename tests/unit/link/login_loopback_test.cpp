@@ -109,8 +109,9 @@ class LoopbackSignIn : public ::testing::Test {
   FakeLoginDialog dialog;
   FakeMessageBoxes messages;
   FakeMainView view;
+  MainWindowContent window{view};
   Session session;
-  LoginExchange login{dialog, messages, socket, view, session, settingsPath};
+  LoginExchange login{dialog, messages, socket, window, session, settingsPath};
 };
 
 TEST_F(LoopbackSignIn, SignsInThenSetsTheClockFromTheServer) {

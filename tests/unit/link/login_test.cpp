@@ -17,6 +17,7 @@ using testing::FakeClientSocket;
 using testing::FakeLoginDialog;
 using testing::FakeMainView;
 using testing::FakeMessageBoxes;
+using testing::Gbk;
 using testing::TempFolder;
 namespace keys = settings_keys;
 
@@ -62,8 +63,9 @@ class LoginTest : public ::testing::Test {
   FakeMessageBoxes messages;
   FakeClientSocket socket;
   OrderWatchingView view{dialog};
+  MainWindowContent window{view};
   Session session;
-  LoginExchange login{dialog, messages, socket, view, session, settingsPath};
+  LoginExchange login{dialog, messages, socket, window, session, settingsPath};
 };
 
 struct FailureCase {
@@ -208,7 +210,7 @@ TEST_F(LoginTest, SignedInRemembersTheCredentials) {
   // The next start finds both, and a click signs in without typing.
   FakeLoginDialog nextDialog;
   Session nextSession;
-  LoginExchange next{nextDialog, messages, socket, view, nextSession, settingsPath};
+  LoginExchange next{nextDialog, messages, socket, window, nextSession, settingsPath};
   next.FormActivate();
   EXPECT_EQ(nextDialog.name, "123456");
   EXPECT_EQ(nextDialog.pass, "abcdef");
@@ -230,7 +232,7 @@ TEST_F(LoginTest, FailedSignInLeavesTheRememberedValues) {
 
 TEST_F(LoginTest, UnwritableSettingsFileEndsTheSignInBeforeTheDialogIsMarked) {
   const std::string unwritablePath = folder.PathOf("missing/Stocksoft.ini");
-  LoginExchange unwritable{dialog, messages, socket, view, session, unwritablePath};
+  LoginExchange unwritable{dialog, messages, socket, window, session, unwritablePath};
   Type("123456", "abcdef", true);
   socket.script.push_back("73010" + kExpiry);
 
@@ -263,6 +265,32 @@ TEST_F(LoginTest, CancelClosesWithTagZero) {
 TEST_F(LoginTest, ActivationWithACorruptRememberedValuePropagatesTheCodecError) {
   IniFile(settingsPath).WriteString(keys::kOperatorInfo, keys::kOperId, "not hexadecimal");
   EXPECT_THROW(login.FormActivate(), EConvertError);
+}
+
+TEST(SignInBox, WhatWasJustTypedOrPastedIsCutWholeCharactersBeforeTheCaret) {
+  struct Case {
+    std::string text;
+    std::size_t caret;
+    BoxText kept;
+  };
+  const std::string gu = Gbk("股"), piao = Gbk("票"), dai = Gbk("代");
+  const Case cases[] = {
+      {"123456", 6, {"123456", 6}},                      // at the limit: kept
+      {"1234567", 7, {"123456", 6}},                     // one typed too many
+      {"12345678", 3, {"145678", 1}},                    // "23" pasted after the "1"
+      {gu + piao + dai + "x", 7, {gu + piao + dai, 6}},  // Chinese count two bytes each
+      {"12345" + gu, 7, {"12345", 5}},                   // a character that does not fit goes whole
+      {"1" + gu + piao + dai + "2", 7, {"1" + gu + piao + "2", 5}},
+      {"\x81\x40"
+       "12345",
+       2,
+       {"12345", 0}},                       // a trail byte that looks like '@' is no character
+      {gu + "abcdefg", 2, {"abcdefg", 0}},  // text after the caret is never cut: stays too long
+      {"1234567", 99, {"123456", 6}},       // a caret past the end is the end
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FitSignInBox(c.text, c.caret), c.kept) << c.text << " caret " << c.caret;
+  }
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ class PickPollTest : public testing::PollFixture {
     reInfo.enabled = true;
   }
 
-  void Tick() { TimReInfoTimer(session, socket, journals, view, alerts, reInfo); }
+  void Tick() { TimReInfoTimer(session, socket, journals, content, alerts, reInfo); }
 
   FakeTimer reInfo;
 };
@@ -164,7 +164,7 @@ class PickPollLoopbackTest : public testing::JournalsFixture<> {
 
   // A tick as the timer gives it: only while the timer is on.
   void TimerFires() {
-    if (reInfo.Enabled()) TimReInfoTimer(session, socket, journals, view, alerts, reInfo);
+    if (reInfo.Enabled()) TimReInfoTimer(session, socket, journals, content, alerts, reInfo);
   }
 
   FakeAlerts alerts;

@@ -30,7 +30,6 @@ class CheckingView : public MainView {
     if (date.size() > 20 || text.size() > 200) __builtin_trap();
   }
   void ClearDateInfo() override {}
-  std::string DateInfoText() const override { return {}; }
   void SetLabel(Label, std::string_view) override {}
 };
 
@@ -46,8 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const morvik::testing::TempFolder folder(ScratchBase());
   static FixedClock clock;
   static CheckingView view;
-  static Journals journals(clock, view);
+  static MainWindowContent window(view);
+  static Journals journals(clock, window);
   journals.SetFolder(folder.Path());
+  window.ClearDateInfo();  // the box keeps its lines: one run's must not pile up on the next
 
   const std::string content(reinterpret_cast<const char*>(data), size);
   for (const char* name : {"123456StockInfo.txt", "123456StockDate.txt"}) {

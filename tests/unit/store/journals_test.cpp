@@ -95,7 +95,8 @@ TEST_F(JournalsTest, PickLoadGoesOnAfterARowThatFails) {
       FakeMainView::AddPintRow(code, name, price, time);
     }
   } failing;
-  Journals withFailingView(clock, failing);
+  MainWindowContent failingContent(failing);
+  Journals withFailingView(clock, failingContent);
   withFailingView.SetFolder(folder.Path());
   folder.Write(kPicks, PickLine("t1", "111111") + PickLine("t2", "BAD   ") + PickLine("t3", "333333"));
 
@@ -107,7 +108,7 @@ TEST_F(JournalsTest, PickLoadGoesOnAfterARowThatFails) {
 }
 
 TEST_F(JournalsTest, BulletinLoadAddsBelowWhatTheBoxShows) {
-  view.AddDateInfo("2011-01-05", "shown already");
+  content.AddDateInfo("2011-01-05", "shown already");
   folder.Write(kBulletins, "  " + BulletinLine("2011-01-06", "  buy *less  ") + "\r\n" +
                                std::string(20, 'D') + "*" + std::string(210, 'T') + "\r\n");
 
