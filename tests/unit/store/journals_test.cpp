@@ -289,14 +289,14 @@ TEST_F(JournalsTest, APurgeInAFolderThatTakesNoNewFileRewritesTheJournalInPlace)
 }
 
 TEST_F(JournalsTest, AReadOnlyJournalIsNeitherAppendedToNorPurged) {
-  const std::string content = PickLine("2011-01-06 10:00:00") + PickLine("2011-01-01 10:00:00");
-  folder.Write(kPicks, content);
+  const std::string stored = PickLine("2011-01-06 10:00:00") + PickLine("2011-01-01 10:00:00");
+  folder.Write(kPicks, stored);
   ASSERT_EQ(::chmod(folder.PathOf(kPicks).c_str(), 0444), 0);
 
   EXPECT_THROW(journals.writeInfo("600000", "A", "t", "1", kPicks), EInOutError);
   EXPECT_THROW(journals.DeleteInfo(kPicks), EInOutError);
 
-  EXPECT_EQ(folder.Read(kPicks), content);
+  EXPECT_EQ(folder.Read(kPicks), stored);
 }
 
 TEST_F(JournalsTest, FilesThatCannotBeWrittenRaiseInOutError) {
