@@ -30,7 +30,5 @@ int main(int argc, char** argv) {
   morvik::ui::Shell shell({clock, socket, sleeper, player}, programFolder);
   shell.Create();
   if (!shell.ShowFirst()) return 0;
-  QObject::connect(&shell.MainWindow(), &morvik::ui::TFrmTavrel::closed, &application,
-                   &QCoreApplication::quit);
   return QApplication::exec();
 }
