@@ -19,6 +19,7 @@
 #include "link/pick_poll.hpp"
 #include "platform/tcp_client_socket.hpp"
 #include "store/journals.hpp"
+#include "store/main_window_content.hpp"
 #include "support/temp_folder.hpp"
 
 namespace {
@@ -71,7 +72,6 @@ class CheckingView : public MainView {
     Check(date.size() <= 20 && text.size() <= 200);
   }
   void ClearDateInfo() override {}
-  std::string DateInfoText() const override { return {}; }
   // The expiry date shown after a sign-in is the reply's 19-byte field at most.
   void SetLabel(Label label, std::string_view text) override {
     Check(label != Label::End || text.size() <= texts::kExpiryPrefix.size() + 19);
@@ -91,8 +91,11 @@ class NoAlerts : public Alerts {
 
 class PlainTimer : public Timer {
  public:
-  void SetEnabled(bool value) override { enabled_ = value; }
   bool Enabled() const override { return enabled_; }
+
+ protected:
+  void Start() override { enabled_ = true; }
+  void Stop() override { enabled_ = false; }
 
  private:
   bool enabled_ = true;
@@ -138,7 +141,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static CheckingView view;
   static NoMessages messages;
   static NoAlerts alerts;
-  static Journals journals(clock, view);
+  static MainWindowContent content(view);
+  static Journals journals(clock, content);
   journals.SetFolder(folder.Path());
 
   ReplyingSocket socket;
@@ -147,17 +151,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   Session session;
   TypedDialog dialog;
-  LoginExchange login(dialog, messages, socket, view, session, folder.PathOf("Stocksoft.ini"));
+  LoginExchange login(dialog, messages, socket, content, session, folder.PathOf("Stocksoft.ini"));
   Run([&] { login.SpeedButton1Click(); });
   // The later exchanges ask for a signed-in user, whatever the sign-in made of this reply.
   session.useInfo = {"123456", "abcdef"};
 
   PlainTimer reInfo, date;
-  Run([&] { TimReInfoTimer(session, socket, journals, view, alerts, reInfo); });
-  Run([&] { TimDateTimer(session, socket, journals, view, alerts, date, clock); });
+  Run([&] { TimReInfoTimer(session, socket, journals, content, alerts, reInfo); });
+  Run([&] { TimDateTimer(session, socket, journals, content, alerts, date, clock); });
   Run([&] { SynchroniseClock(session.useInfo, socket, clock, messages); });
 
-  // Journals that grew with every delivered pick would slow the run down.
+  // Journals and a bulletin box that grew with every delivered pick or
+  // bulletin would slow the run down.
+  content.ClearDateInfo();
   std::filesystem::remove(folder.PathOf(PickJournalName("123456")));
   std::filesystem::remove(folder.PathOf(BulletinJournalName("123456")));
   return 0;
