@@ -13,7 +13,10 @@ Tavrel::Tavrel(TavrelPorts ports, std::string programFolder)
       content_(ports.view),
       journals_(ports.clock, content_),
       application_(ports.desktop) {
-  if (programFolder_.empty() || programFolder_.back() != '/') programFolder_ += '/';
+  // The folder ends in the platform's separator ('/' or '\\'); a bare name
+  // gets '/', which both platforms take.
+  if (programFolder_.empty() || (programFolder_.back() != '/' && programFolder_.back() != '\\'))
+    programFolder_ += '/';
 }
 
 void Tavrel::FormCreate() {

@@ -35,7 +35,7 @@ struct TavrelPorts {
 
 class Tavrel {
  public:
-  // programFolder: the executable's folder, ending in '/'.
+  // programFolder: the executable's folder, ending in its separator.
   Tavrel(TavrelPorts ports, std::string programFolder);
 
   // Empty sign-in record, SetSocket, the minimise hook, the chime player. A

@@ -85,10 +85,17 @@ TEST_F(TavrelTest, ARefusedSignInEndsWithoutTimersAndWithoutTheStartOfDay) {
   EXPECT_EQ(socket.opens, 0);
 }
 
-TEST_F(TavrelTest, TheApplicationFolderIsTheProgramFolderWithOneTrailingSlash) {
+TEST_F(TavrelTest, TheApplicationFolderIsTheProgramFolderWithOneTrailingSeparator) {
   tavrel.FormShowBeforeSignIn();
   EXPECT_EQ(tavrel.ApplicationFolder(), programFolder + "/");
   EXPECT_EQ(tavrel.SettingsPath(), folder.PathOf("Stocksoft.ini"));
+
+  // A Windows folder already ends in its backslash and gets no slash after it.
+  Tavrel windows{TavrelPorts{view, messages, clock, socket, reInfo, date, timeShow, desktop, player, sleeper},
+                 "C:\\Morvik\\"};
+  windows.FormShowBeforeSignIn();
+  EXPECT_EQ(windows.ApplicationFolder(), "C:\\Morvik\\");
+  EXPECT_EQ(windows.SettingsPath(), "C:\\Morvik\\Stocksoft.ini");
 }
 
 TEST_F(TavrelTest, TheStartOfDayRunsOnceInItsOrder) {
