@@ -2,11 +2,10 @@
 // it when it goes, and whole-file access to the files in it.
 #pragma once
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -19,10 +18,21 @@ class TempFolder {
   // A folder under the system's temporary folder, or under the one given
   // (a memory file system, for instance, where many files are synced).
   explicit TempFolder(const std::filesystem::path& under = std::filesystem::temp_directory_path()) {
-    std::string pattern = (under / "morvik-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr)
-      throw std::runtime_error("no temporary folder under " + under.string());
-    path_ = pattern + "/";
+    // A random name that nobody else holds: create_directory refuses a
+    // folder that is already there.
+    std::random_device entropy;
+    std::uniform_int_distribution<unsigned> digit(0, 35);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      std::string name = "morvik-";
+      for (int i = 0; i < 8; ++i) name += "0123456789abcdefghijklmnopqrstuvwxyz"[digit(entropy)];
+      std::error_code error;
+      if (std::filesystem::create_directory(under / name, error)) {
+        path_ = (under / name).string() + static_cast<char>(std::filesystem::path::preferred_separator);
+        return;
+      }
+      if (error) break;
+    }
+    throw std::runtime_error("no temporary folder under " + under.string());
   }
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
@@ -31,7 +41,7 @@ class TempFolder {
     std::filesystem::remove_all(path_, ignored);
   }
 
-  // The folder, ending in '/'.
+  // The folder, ending in the system's separator ('/', or '\\' on Windows).
   const std::string& Path() const { return path_; }
   std::string PathOf(std::string_view name) const { return path_ + std::string(name); }
 
