@@ -12,7 +12,11 @@ Tavrel::Tavrel(TavrelPorts ports, std::string programFolder)
       programFolder_(std::move(programFolder)),
       journals_(ports.clock, ports.view),
       application_(ports.desktop) {
-  if (programFolder_.empty() || programFolder_.back() != '/') programFolder_ += '/';
+  // The platform's folder ends in its own separator ('\\' on Windows); one
+  // without any gets '/'.
+  if (programFolder_.empty() || (programFolder_.back() != '/' && programFolder_.back() != '\\')) {
+    programFolder_ += '/';
+  }
 }
 
 void Tavrel::FormCreate() {

@@ -1,8 +1,11 @@
-// Test helper: the GBK bytes of a UTF-8 literal, so that tests can be written
-// with readable Chinese text. The system's own converter does the work:
-// iconv on POSIX, code page 936 on Windows.
+// Test helpers: the GBK bytes of a UTF-8 literal, so that tests can be
+// written with readable Chinese text, and the file-system path of the
+// client's path text, which is GBK bytes (on Windows the platform layer reads
+// it with code page 936). The system's own converter does the work: iconv on
+// POSIX, code page 936 on Windows.
 #pragma once
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -17,6 +20,8 @@ namespace morvik::testing {
 
 #ifdef _WIN32
 
+constexpr unsigned kGbkCodePage = 936;
+
 inline std::string Gbk(std::string_view utf8) {
   if (utf8.empty()) return {};
   const int inLength = static_cast<int>(utf8.size());
@@ -24,7 +29,6 @@ inline std::string Gbk(std::string_view utf8) {
   if (wideLength <= 0) throw std::runtime_error("text is no UTF-8");
   std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
   ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), inLength, wide.data(), wideLength);
-  constexpr unsigned kGbkCodePage = 936;
   BOOL lossy = FALSE;
   const int outLength =
       ::WideCharToMultiByte(kGbkCodePage, WC_NO_BEST_FIT_CHARS, wide.data(), wideLength, nullptr, 0, nullptr, &lossy);
@@ -33,6 +37,23 @@ inline std::string Gbk(std::string_view utf8) {
   ::WideCharToMultiByte(kGbkCodePage, WC_NO_BEST_FIT_CHARS, wide.data(), wideLength, out.data(), outLength, nullptr,
                         nullptr);
   return out;
+}
+
+inline std::filesystem::path FileSystemPath(std::string_view gbk) {
+  std::wstring wide(gbk.size(), L'\0');
+  const int length = ::MultiByteToWideChar(kGbkCodePage, 0, gbk.data(), static_cast<int>(gbk.size()), wide.data(),
+                                           static_cast<int>(wide.size()));
+  wide.resize(static_cast<std::size_t>(length > 0 ? length : 0));
+  return wide;
+}
+
+inline std::string PathText(const std::filesystem::path& path) {
+  const std::wstring wide = path.wstring();
+  std::string gbk(wide.size() * 2, '\0');
+  const int length = ::WideCharToMultiByte(kGbkCodePage, 0, wide.data(), static_cast<int>(wide.size()), gbk.data(),
+                                           static_cast<int>(gbk.size()), nullptr, nullptr);
+  gbk.resize(static_cast<std::size_t>(length > 0 ? length : 0));
+  return gbk;
 }
 
 #else
@@ -51,6 +72,10 @@ inline std::string Gbk(std::string_view utf8) {
   out.resize(out.size() - outLeft);
   return out;
 }
+
+inline std::filesystem::path FileSystemPath(std::string_view bytes) { return std::filesystem::path(bytes); }
+
+inline std::string PathText(const std::filesystem::path& path) { return path.string(); }
 
 #endif
 

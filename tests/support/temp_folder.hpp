@@ -1,5 +1,6 @@
 // A fresh folder for one test (or one fuzz input), removed with everything in
-// it when it goes, and whole-file access to the files in it.
+// it when it goes, and whole-file access to the files in it. Its path is the
+// client's path text: GBK bytes (see support/gbk.hpp).
 #pragma once
 
 #include <filesystem>
@@ -10,6 +11,8 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+
+#include "support/gbk.hpp"
 
 namespace morvik::testing {
 
@@ -27,7 +30,7 @@ class TempFolder {
       for (int i = 0; i < 8; ++i) name += "0123456789abcdefghijklmnopqrstuvwxyz"[digit(entropy)];
       std::error_code error;
       if (std::filesystem::create_directory(under / name, error)) {
-        path_ = (under / name).string() + static_cast<char>(std::filesystem::path::preferred_separator);
+        path_ = PathText(under / name) + static_cast<char>(std::filesystem::path::preferred_separator);
         return;
       }
       if (error) break;
@@ -38,7 +41,7 @@ class TempFolder {
   TempFolder& operator=(const TempFolder&) = delete;
   ~TempFolder() {
     std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
+    std::filesystem::remove_all(FileSystemPath(path_), ignored);
   }
 
   // The folder, ending in the system's separator ('/', or '\\' on Windows).
@@ -47,17 +50,18 @@ class TempFolder {
 
   // Writes the file afresh.
   void Write(std::string_view name, std::string_view bytes) const {
-    std::ofstream(PathOf(name), std::ios::binary | std::ios::trunc) << bytes;
+    std::ofstream(FileSystemPath(PathOf(name)), std::ios::binary | std::ios::trunc) << bytes;
   }
   // The file's bytes; the empty text when it cannot be read.
   std::string Read(std::string_view name) const {
-    std::ifstream file(PathOf(name), std::ios::binary);
+    std::ifstream file(FileSystemPath(PathOf(name)), std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
   }
-  bool Has(std::string_view name) const { return std::filesystem::exists(PathOf(name)); }
+  bool Has(std::string_view name) const { return std::filesystem::exists(FileSystemPath(PathOf(name))); }
   // How many files and folders the folder (or one inside it) holds.
   std::size_t EntryCount(std::string_view name = {}) const {
-    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(PathOf(name)), {}));
+    return static_cast<std::size_t>(
+        std::distance(std::filesystem::directory_iterator(FileSystemPath(PathOf(name))), {}));
   }
 
  private:

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/errors.hpp"
+#include "platform/win32/read_only.hpp"
 #include "platform/win32/windows_text.hpp"
 
 namespace morvik {
@@ -113,6 +114,11 @@ void RewriteInPlace(const std::string& path, const std::wstring& widePath, std::
 
 }  // namespace
 
+bool win32::IsReadOnlyFile(const std::wstring& path) {
+  const DWORD attributes = ::GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
 bool FileExists(const std::string& path) {
   const DWORD attributes = ::GetFileAttributesW(win32::WideFromGbk(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
@@ -138,7 +144,9 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
 }
 
 void AppendToFile(const std::string& path, std::string_view bytes) {
-  FileHandle file(Open(win32::WideFromGbk(path), GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS));
+  const std::wstring widePath = win32::WideFromGbk(path);
+  if (win32::IsReadOnlyFile(widePath)) Fail("open", path, ERROR_ACCESS_DENIED);
+  FileHandle file(Open(widePath, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS));
   if (!file.Valid()) Fail("open", path, ::GetLastError());
   const std::optional<std::int64_t> sizeBefore = SizeOf(file.Get());
   if (!sizeBefore) Fail("open", path, ::GetLastError());
@@ -164,9 +172,7 @@ void ReplaceFileAtomically(const std::string& path, std::string_view bytes, cons
     if (!IsMissing(error) || !options.newFileMode) Fail("open", path, error);
   }
   if (existed && (attributes & FILE_ATTRIBUTE_DIRECTORY)) Fail("write", path, ERROR_ACCESS_DENIED);
-  // A read-only file is not written, like every other writer on Windows
-  // would find it.
-  if (existed && (attributes & FILE_ATTRIBUTE_READONLY)) Fail("write", path, ERROR_ACCESS_DENIED);
+  if (win32::IsReadOnlyFile(widePath)) Fail("write", path, ERROR_ACCESS_DENIED);
 
   const std::string temporary = TemporaryNameFor(path);
   const std::wstring wideTemporary = win32::WideFromGbk(temporary);

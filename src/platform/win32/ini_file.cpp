@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/win32/read_only.hpp"
 #include "platform/win32/windows_text.hpp"
 
 namespace morvik {
@@ -71,7 +72,7 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
   value = value.substr(0, value.find_first_of(std::string_view("\r\n\0", 3)));
 
   const std::optional<std::string> ansiPath = AnsiPathOf(path_);
-  if (!ansiPath) throw failure;
+  if (!ansiPath || win32::IsReadOnlyFile(win32::WideFromGbk(path_))) throw failure;
   const std::string sectionName(section);
   const std::string keyName(key);
   const std::string valueText(value);

@@ -88,7 +88,7 @@ TEST_F(TavrelTest, ARefusedSignInEndsWithoutTimersAndWithoutTheStartOfDay) {
 TEST_F(TavrelTest, TheApplicationFolderIsTheProgramFolderWithOneTrailingSlash) {
   tavrel.FormShowBeforeSignIn();
   EXPECT_EQ(tavrel.ApplicationFolder(), programFolder + "/");
-  EXPECT_EQ(tavrel.SettingsPath(), folder.PathOf("Stocksoft.ini"));
+  EXPECT_EQ(tavrel.SettingsPath(), programFolder + "/Stocksoft.ini");
 }
 
 TEST_F(TavrelTest, TheStartOfDayRunsOnceInItsOrder) {
