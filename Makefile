@@ -2,10 +2,11 @@
 BUILD      ?= build
 BUILD_ASAN ?= build-asan
 BUILD_FUZZ ?= build-fuzz
+BUILD_WIN  ?= build-win
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: all setup build test test-main test-asan test-fuzz bench demo format clean
+.PHONY: all setup build test test-main test-asan test-fuzz test-win bench demo format clean
 
 all: build
 
@@ -17,8 +18,9 @@ build: setup
 	@cmake --build $(BUILD) -j $(JOBS)
 
 # Everything: the main build's tests, the core's tests again under ASan and
-# UBSan, and a short run of every fuzz target.
-test: build test-main test-asan test-fuzz
+# UBSan, a short run of every fuzz target, and the Windows programs' tests
+# under Wine.
+test: build test-main test-asan test-fuzz test-win
 
 test-main: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -35,6 +37,17 @@ test-fuzz: setup
 	@cmake --build $(BUILD_FUZZ) -j $(JOBS) --target fuzzers
 	ctest --test-dir $(BUILD_FUZZ) --output-on-failure -L fuzz
 
+# The Windows programs, cross-built with mingw-w64, and the core's and the
+# Windows platform layer's tests under Wine (label win). The tests that need
+# a server use morvik-server of the Linux build, through a broker.
+test-win: setup
+	@cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVIK_WERROR=ON >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target morvik-server morvik-server-broker
+	@cmake -S . -B $(BUILD_WIN) $(CMAKE_GEN) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVIK_WERROR=ON -DMORVIK_LINUX_BUILD=$(abspath $(BUILD)) >/dev/null
+	@cmake --build $(BUILD_WIN) -j $(JOBS)
+	ctest --test-dir $(BUILD_WIN) --output-on-failure -j $(JOBS) -L win
+
 # Starts morvik-server on loopback and the client against it (under Xvfb when
 # there is no display). Ctrl-C stops both.
 demo: build
@@ -47,4 +60,4 @@ format:
 	@git ls-files '*.cpp' '*.hpp' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ)
+	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ) $(BUILD_WIN)

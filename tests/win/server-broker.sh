@@ -7,7 +7,7 @@ set -euo pipefail
 case "$1" in
   start)
     broker="$2" server="$3" port_file="$4"
-    rm -f "$port_file"
+    "$0" stop "$port_file"  # one broker per build folder
     # A process group of its own: the stop ends the broker with every
     # server it started, and nothing else.
     setsid "$broker" "$server" "$port_file" </dev/null >/dev/null 2>&1 &
