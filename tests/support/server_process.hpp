@@ -51,7 +51,8 @@ class ServerProcess {
     if (::WSAStartup(MAKEWORD(2, 2), &data) != 0) throw std::runtime_error("no WinSock");
     int brokerPort = 0;
     std::ifstream(MORVIK_SERVER_BROKER_PORT_FILE) >> brokerPort;
-    if (brokerPort <= 0) throw std::runtime_error("no morvik-server broker (" MORVIK_SERVER_BROKER_PORT_FILE ")");
+    if (brokerPort <= 0)
+      throw std::runtime_error("no morvik-server broker (" MORVIK_SERVER_BROKER_PORT_FILE ")");
     broker_ = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -114,10 +115,11 @@ class ServerProcess {
   // The server reads files the test made: a Windows path ("C:\\...") is
   // given to it as the Linux file Wine keeps behind it.
   static std::string LinuxFileName(const std::string& argument) {
-    if (argument.size() < 3 || argument[1] != ':' || (argument[2] != '\\' && argument[2] != '/')) return argument;
+    if (argument.size() < 3 || argument[1] != ':' || (argument[2] != '\\' && argument[2] != '/'))
+      return argument;
     using UnixFileName = char* (*)(const wchar_t*);
-    const auto unixFileName = reinterpret_cast<UnixFileName>(
-        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32"), "wine_get_unix_file_name")));
+    const auto unixFileName = reinterpret_cast<UnixFileName>(reinterpret_cast<void*>(
+        ::GetProcAddress(::GetModuleHandleW(L"kernel32"), "wine_get_unix_file_name")));
     if (unixFileName == nullptr) return argument;  // not under Wine
     char* unix = unixFileName(FileSystemPath(argument).c_str());
     if (unix == nullptr) return argument;

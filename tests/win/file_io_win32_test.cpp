@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <filesystem>
 #include <string>
 
 #include "base/errors.hpp"
@@ -62,8 +63,8 @@ TEST_F(JournalFilesWin32, APurgeThatCannotReplaceTheJournalLeavesItWhole) {
   folder.Write("1StockInfo.txt", old);
   {
     // Another program holds the journal open and lets nobody replace it.
-    HANDLE holder = ::CreateFileW(Wide(folder.PathOf("1StockInfo.txt")).c_str(), GENERIC_READ, FILE_SHARE_READ,
-                                  nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE holder = ::CreateFileW(Wide(folder.PathOf("1StockInfo.txt")).c_str(), GENERIC_READ,
+                                  FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(holder, INVALID_HANDLE_VALUE);
     EXPECT_THROW(journals.DeleteInfo("1StockInfo.txt"), EInOutError);
     ::CloseHandle(holder);
@@ -109,6 +110,22 @@ TEST_F(JournalFilesWin32, AFolderNamedInChineseHoldsJournalsWithGbkNames) {
   EXPECT_NE(::GetFileAttributesW(onDisk.c_str()), INVALID_FILE_ATTRIBUTES);
   EXPECT_TRUE(FileExists(chinese + "\\" + name));
   EXPECT_EQ(ReadWholeFile(chinese + "\\" + name), PickLine("2011-01-06 10:00:00"));
+}
+
+TEST_F(JournalFilesWin32, PathsThatLeadOutOfTheFolderAreRefused) {
+  std::filesystem::create_directory(testing::FileSystemPath(folder.PathOf("app")));
+  folder.Write("outside", "kept\r\n");
+  for (const std::string name :
+       {"..\\outside", "../outside", "x\\..\\..\\outside", "D:outside", "j:stream"}) {
+    SCOPED_TRACE(name);
+    const std::string path = folder.PathOf("app\\") + name;
+    EXPECT_FALSE(FileExists(path));
+    EXPECT_THROW(ReadWholeFile(path), EInOutError);
+    EXPECT_THROW(AppendToFile(path, "x\r\n"), EInOutError);
+    EXPECT_THROW(ReplaceFileAtomically(path, "x\r\n", {.newFileMode = 0600}), EInOutError);
+  }
+  EXPECT_EQ(folder.Read("outside"), "kept\r\n");
+  EXPECT_EQ(folder.EntryCount("app"), 0u);
 }
 
 }  // namespace

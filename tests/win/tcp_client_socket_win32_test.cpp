@@ -17,7 +17,8 @@ constexpr const char* kPoll = "7302000001123456016";
 constexpr const char* kAccount = "000001:123456:2030-01-01";
 const std::string kLoginReply = "730102030-01-01 23:59:59";
 
-std::string Exchange(int port, const char* request, int waitMs, TcpClientSocket::Limits limits = {1000, 1000}) {
+std::string Exchange(int port, const char* request, int waitMs,
+                     TcpClientSocket::Limits limits = {1000, 1000}) {
   TcpClientSocket socket(limits);
   socket.SetPort(port);
   return socket.Open()->Exchange(request, waitMs);

@@ -52,6 +52,22 @@ HANDLE Open(const std::wstring& path, DWORD access, DWORD disposition, DWORD fla
   return ::CreateFileW(path.c_str(), access, kShareAll, nullptr, disposition, flags, nullptr);
 }
 
+// The system's form of a path, refused when it could lead out of the folder
+// it names: a ".." step, or a ':' after the drive (another drive, or a
+// stream of the file). The client's paths are its own folder and a name, so
+// a name made of outside text can never reach another file this way.
+std::wstring SystemPath(const std::string& path) {
+  const std::wstring wide = win32::WideFromGbk(path);
+  bool escapes = wide.find(L':', 2) != std::wstring::npos;
+  for (std::size_t start = 0; !escapes && start <= wide.size();) {
+    const std::size_t end = std::min(wide.find_first_of(L"\\/", start), wide.size());
+    escapes = wide.compare(start, end - start, L"..") == 0;
+    start = end + 1;
+  }
+  if (escapes) throw EInOutError("Cannot use file " + path + ": the path leads out of its folder");
+  return wide;
+}
+
 bool IsMissing(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
 
 // Writes every byte; the error of the write that fell short, or 0.
@@ -120,19 +136,26 @@ bool win32::IsReadOnlyFile(const std::wstring& path) {
 }
 
 bool FileExists(const std::string& path) {
-  const DWORD attributes = ::GetFileAttributesW(win32::WideFromGbk(path).c_str());
+  std::wstring widePath;
+  try {
+    widePath = SystemPath(path);
+  } catch (const EInOutError&) {
+    return false;
+  }
+  const DWORD attributes = ::GetFileAttributesW(widePath.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {
-  FileHandle file(Open(win32::WideFromGbk(path), GENERIC_READ, OPEN_EXISTING));
+  FileHandle file(Open(SystemPath(path), GENERIC_READ, OPEN_EXISTING));
   if (!file.Valid()) {
     const DWORD error = ::GetLastError();
     if (IsMissing(error)) return std::nullopt;
     Fail("open", path, error);
   }
   std::string content;
-  if (const auto size = SizeOf(file.Get()); size && *size > 0) content.reserve(static_cast<std::size_t>(*size));
+  if (const auto size = SizeOf(file.Get()); size && *size > 0)
+    content.reserve(static_cast<std::size_t>(*size));
   char buffer[1 << 16];
   for (;;) {
     DWORD got = 0;
@@ -144,7 +167,7 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
 }
 
 void AppendToFile(const std::string& path, std::string_view bytes) {
-  const std::wstring widePath = win32::WideFromGbk(path);
+  const std::wstring widePath = SystemPath(path);
   if (win32::IsReadOnlyFile(widePath)) Fail("open", path, ERROR_ACCESS_DENIED);
   FileHandle file(Open(widePath, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS));
   if (!file.Valid()) Fail("open", path, ::GetLastError());
@@ -164,7 +187,7 @@ void AppendToFile(const std::string& path, std::string_view bytes) {
 }
 
 void ReplaceFileAtomically(const std::string& path, std::string_view bytes, const ReplaceOptions& options) {
-  const std::wstring widePath = win32::WideFromGbk(path);
+  const std::wstring widePath = SystemPath(path);
   const DWORD attributes = ::GetFileAttributesW(widePath.c_str());
   const bool existed = attributes != INVALID_FILE_ATTRIBUTES;
   if (!existed) {
@@ -175,7 +198,7 @@ void ReplaceFileAtomically(const std::string& path, std::string_view bytes, cons
   if (win32::IsReadOnlyFile(widePath)) Fail("write", path, ERROR_ACCESS_DENIED);
 
   const std::string temporary = TemporaryNameFor(path);
-  const std::wstring wideTemporary = win32::WideFromGbk(temporary);
+  const std::wstring wideTemporary = SystemPath(temporary);
   // The new content is the same file: it takes the old one's attributes.
   const DWORD newAttributes = existed ? (attributes & ~FILE_ATTRIBUTE_DIRECTORY) : FILE_ATTRIBUTE_NORMAL;
   FileHandle file(Open(wideTemporary, GENERIC_WRITE, CREATE_NEW, newAttributes));
@@ -188,7 +211,8 @@ void ReplaceFileAtomically(const std::string& path, std::string_view bytes, cons
     if (const DWORD error = WriteAll(file.Get(), bytes)) Fail("write", temporary, error);
     if (!::FlushFileBuffers(file.Get())) Fail("write", temporary, ::GetLastError());
     if (!file.Close()) Fail("write", temporary, ::GetLastError());
-    if (!::MoveFileExW(wideTemporary.c_str(), widePath.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (!::MoveFileExW(wideTemporary.c_str(), widePath.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
       Fail("write", path, ::GetLastError());
     }
   } catch (...) {

@@ -31,7 +31,8 @@ std::optional<std::string> AnsiPathOf(const std::string& path) {
   if (separator == std::wstring::npos) return std::nullopt;
   const std::wstring folder = wide.substr(0, separator);
   std::wstring shortFolder(MAX_PATH, L'\0');
-  const DWORD length = ::GetShortPathNameW(folder.c_str(), shortFolder.data(), static_cast<DWORD>(shortFolder.size()));
+  const DWORD length =
+      ::GetShortPathNameW(folder.c_str(), shortFolder.data(), static_cast<DWORD>(shortFolder.size()));
   if (length == 0 || length >= shortFolder.size()) return std::nullopt;
   shortFolder.resize(length);
   if (!win32::NarrowFromWide(CP_ACP, shortFolder + wide.substr(separator), ansi)) return std::nullopt;
@@ -76,7 +77,8 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
   const std::string sectionName(section);
   const std::string keyName(key);
   const std::string valueText(value);
-  if (!::WritePrivateProfileStringA(sectionName.c_str(), keyName.c_str(), valueText.c_str(), ansiPath->c_str())) {
+  if (!::WritePrivateProfileStringA(sectionName.c_str(), keyName.c_str(), valueText.c_str(),
+                                    ansiPath->c_str())) {
     throw failure;
   }
 }

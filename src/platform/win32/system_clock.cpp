@@ -38,7 +38,8 @@ std::string ExecutableFolder(std::string_view /*startedAs*/) {
   for (;;) {
     const DWORD length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
     if (length == 0) {
-      throw EInOutError("Cannot find the program's folder: " + win32::SystemErrorDescription(::GetLastError()));
+      throw EInOutError("Cannot find the program's folder: " +
+                        win32::SystemErrorDescription(::GetLastError()));
     }
     if (length < path.size()) {
       path.resize(length);

@@ -37,7 +37,8 @@ using SteadyClock = std::chrono::steady_clock;
 // Waits until the socket has data to read or has been closed by the peer,
 // at the latest until the deadline. True when something is there.
 bool WaitReadableUntil(SOCKET socket, SteadyClock::time_point deadline) {
-  const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - SteadyClock::now()).count();
+  const auto left =
+      std::chrono::duration_cast<std::chrono::microseconds>(deadline - SteadyClock::now()).count();
   fd_set readable;
   FD_ZERO(&readable);
   FD_SET(socket, &readable);

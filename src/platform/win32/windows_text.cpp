@@ -20,7 +20,8 @@ bool NarrowFromWide(unsigned codePage, std::wstring_view wide, std::string& narr
   const DWORD flags = utf ? 0 : WC_NO_BEST_FIT_CHARS;
   BOOL lossy = FALSE;
   BOOL* lossyOut = utf ? nullptr : &lossy;
-  const int narrowLength = ::WideCharToMultiByte(codePage, flags, wide.data(), length, nullptr, 0, nullptr, lossyOut);
+  const int narrowLength =
+      ::WideCharToMultiByte(codePage, flags, wide.data(), length, nullptr, 0, nullptr, lossyOut);
   if (narrowLength <= 0 || lossy) return false;
   narrow.resize(static_cast<std::size_t>(narrowLength));
   ::WideCharToMultiByte(codePage, flags, wide.data(), length, narrow.data(), narrowLength, nullptr, nullptr);
@@ -32,8 +33,8 @@ bool GbkFromWide(std::wstring_view wide, std::string& gbk) { return NarrowFromWi
 std::string SystemErrorDescription(DWORD error) {
   char* buffer = nullptr;
   const DWORD length = ::FormatMessageA(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
-      MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<char*>(&buffer), 0, nullptr);
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+      error, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<char*>(&buffer), 0, nullptr);
   std::string text = length > 0 && buffer != nullptr ? std::string(buffer, length) : std::string();
   if (buffer != nullptr) ::LocalFree(buffer);
   while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.pop_back();

@@ -15,7 +15,7 @@ constexpr std::string_view kBulletins = "123456StockDate.txt";
 
 // A pick line as the poll writes it from a reply whose fields are full width.
 inline std::string PickLine(std::string_view time, std::string_view code = "600001",
-                     std::string_view name = "ABCDEFGH  ", std::string_view price = "12.50") {
+                            std::string_view name = "ABCDEFGH  ", std::string_view price = "12.50") {
   std::string paddedTime(time);
   paddedTime.resize(std::max<std::size_t>(paddedTime.size(), 20), ' ');
   return std::string(code) + "*" + std::string(name) + "*" + paddedTime + "*" + std::string(price) + "\r\n";
