@@ -110,8 +110,8 @@ std::string_view LineCompletion(std::optional<char> lastByte) {
   return *lastByte == '\r' ? "\n" : "\r\n";
 }
 
-// A name of the folder that no other writer picks: the file's own name with
-// the process and a counter after it.
+// A name in the file's folder that no other writer picks: the file's own
+// name with the process and a counter after it.
 std::string TemporaryNameFor(const std::string& path) {
   static std::atomic<unsigned> counter{0};
   return path + "." + std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(counter++) + ".tmp";
