@@ -1,8 +1,11 @@
 // The WinSock client socket against the Linux morvik-server, under Wine.
 #include <gtest/gtest.h>
+#include <winsock2.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
+#include <thread>
 
 #include "platform/tcp_client_socket.hpp"
 #include "support/server_process.hpp"
@@ -67,6 +70,59 @@ TEST(TcpClientSocketWin32, AReplyInPiecesIsJoinedWithinTheWait) {
     EXPECT_EQ(reply.size(), c.replySize) << reply;
     EXPECT_EQ(reply.rfind("73020", 0), 0u) << reply;
   }
+}
+
+// A server that answers one byte every 100 ms and never ends its reply.
+class TricklingServer {
+ public:
+  TricklingServer() {
+    WSADATA data{};
+    ::WSAStartup(MAKEWORD(2, 2), &data);
+    listener_ = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = ::htonl(INADDR_LOOPBACK);
+    int length = sizeof address;
+    ::bind(listener_, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    ::listen(listener_, 1);
+    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ::ntohs(address.sin_port);
+    thread_ = std::thread([this] { Serve(); });
+  }
+  ~TricklingServer() {
+    stop_ = true;
+    ::closesocket(listener_);
+    thread_.join();
+    ::WSACleanup();
+  }
+  int Port() const { return port_; }
+
+ private:
+  void Serve() {
+    const SOCKET client = ::accept(listener_, nullptr, nullptr);
+    if (client == INVALID_SOCKET) return;
+    char request[kFrameSize];
+    ::recv(client, request, sizeof request, 0);
+    while (!stop_ && ::send(client, "7", 1, 0) == 1)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ::closesocket(client);
+  }
+
+  SOCKET listener_;
+  int port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+// Without a bound the 300 bytes would take 30 s; the pieces after the first
+// are taken only until the wait has run out once more.
+TEST(TcpClientSocketWin32, AServerThatTricklesItsReplyHoldsTheExchangeOnlyForTheWait) {
+  TricklingServer server;
+  const auto start = std::chrono::steady_clock::now();
+  const std::string reply = Exchange(server.Port(), kLogin, 300, {1000, 1000});
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  EXPECT_GE(reply.size(), 1u);
+  EXPECT_LT(reply.size(), 30u) << reply;
 }
 
 TEST(TcpClientSocketWin32, ARefusedConnectionIsAConnectionFailureWithTheWinSockText) {
