@@ -49,37 +49,18 @@ class ServerProcess {
   explicit ServerProcess(const std::vector<std::string>& arguments) {
     WSADATA data{};
     if (::WSAStartup(MAKEWORD(2, 2), &data) != 0) throw std::runtime_error("no WinSock");
-    int brokerPort = 0;
-    std::ifstream(MORVIK_SERVER_BROKER_PORT_FILE) >> brokerPort;
-    if (brokerPort <= 0)
-      throw std::runtime_error("no morvik-server broker (" MORVIK_SERVER_BROKER_PORT_FILE ")");
-    broker_ = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = ::htons(static_cast<u_short>(brokerPort));
-    address.sin_addr.s_addr = ::htonl(INADDR_LOOPBACK);
-    if (broker_ == INVALID_SOCKET ||
-        ::connect(broker_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == SOCKET_ERROR) {
-      throw std::runtime_error("the morvik-server broker does not answer");
+    try {
+      Start(arguments);
+    } catch (...) {
+      Release();
+      throw;
     }
-    std::string request;
-    for (const std::string& argument : arguments) request += LinuxFileName(argument) + "\n";
-    request += "\n";
-    ::send(broker_, request.data(), static_cast<int>(request.size()), 0);
-    const std::string first = NextLine();
-    const std::string prefix = "morvik-server listening on 127.0.0.1:";
-    if (first.rfind(prefix, 0) != 0) {
-      Stop();
-      throw std::runtime_error("the server did not start: " + first);
-    }
-    port_ = std::stoi(first.substr(prefix.size()));
   }
   ServerProcess(const ServerProcess&) = delete;
   ServerProcess& operator=(const ServerProcess&) = delete;
   ~ServerProcess() {
     Stop();
-    if (broker_ != INVALID_SOCKET) ::closesocket(broker_);
-    ::WSACleanup();
+    Release();
   }
 
   int Port() const { return port_; }
@@ -112,6 +93,39 @@ class ServerProcess {
   }
 
  private:
+  void Start(const std::vector<std::string>& arguments) {
+    int brokerPort = 0;
+    std::ifstream(MORVIK_SERVER_BROKER_PORT_FILE) >> brokerPort;
+    if (brokerPort <= 0)
+      throw std::runtime_error("no morvik-server broker (" MORVIK_SERVER_BROKER_PORT_FILE ")");
+    broker_ = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = ::htons(static_cast<u_short>(brokerPort));
+    address.sin_addr.s_addr = ::htonl(INADDR_LOOPBACK);
+    if (broker_ == INVALID_SOCKET ||
+        ::connect(broker_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == SOCKET_ERROR) {
+      throw std::runtime_error("the morvik-server broker does not answer");
+    }
+    std::string request;
+    for (const std::string& argument : arguments) request += LinuxFileName(argument) + "\n";
+    request += "\n";
+    ::send(broker_, request.data(), static_cast<int>(request.size()), 0);
+    const std::string first = NextLine();
+    const std::string prefix = "morvik-server listening on 127.0.0.1:";
+    if (first.rfind(prefix, 0) != 0) {
+      Stop();
+      throw std::runtime_error("the server did not start: " + first);
+    }
+    port_ = std::stoi(first.substr(prefix.size()));
+  }
+
+  void Release() {
+    if (broker_ != INVALID_SOCKET) ::closesocket(broker_);
+    broker_ = INVALID_SOCKET;
+    ::WSACleanup();
+  }
+
   // The server reads files the test made: a Windows path ("C:\\...") is
   // given to it as the Linux file Wine keeps behind it.
   static std::string LinuxFileName(const std::string& argument) {
