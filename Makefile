@@ -3,10 +3,11 @@ BUILD      ?= build
 BUILD_ASAN ?= build-asan
 BUILD_FUZZ ?= build-fuzz
 BUILD_TSAN ?= build-tsan
+BUILD_WIN  ?= build-win
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: all setup build package test test-main test-asan test-fuzz test-tsan bench demo format clean
+.PHONY: all setup build package test test-main test-asan test-fuzz test-tsan test-win bench demo format clean
 
 all: build
 
@@ -22,9 +23,9 @@ package: build
 	@cmake --build $(BUILD) --target package
 
 # Everything: the main build's tests, the core's tests again under ASan and
-# UBSan, a short run of every fuzz target, and the chime player's threads
-# under TSan.
-test: build test-main test-asan test-fuzz test-tsan
+# UBSan, a short run of every fuzz target, the chime player's threads under
+# TSan, and the Windows programs' tests under Wine.
+test: build test-main test-asan test-fuzz test-tsan test-win
 
 test-main: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -48,6 +49,17 @@ test-tsan: setup
 	@cmake --build $(BUILD_TSAN) -j $(JOBS) --target sound_player_tests
 	ctest --test-dir $(BUILD_TSAN) --output-on-failure -L tsan
 
+# The Windows programs, cross-built with mingw-w64, and the core's and the
+# Windows platform layer's tests under Wine (label win). The tests that need
+# a server use morvik-server of the Linux build, through a broker.
+test-win: setup
+	@cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVIK_WERROR=ON >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target morvik-server morvik-server-broker
+	@cmake -S . -B $(BUILD_WIN) $(CMAKE_GEN) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVIK_WERROR=ON -DMORVIK_LINUX_BUILD=$(abspath $(BUILD)) >/dev/null
+	@cmake --build $(BUILD_WIN) -j $(JOBS)
+	ctest --test-dir $(BUILD_WIN) --output-on-failure -j $(JOBS) -L win
+
 # Starts morvik-server on loopback and the client against it (under Xvfb when
 # there is no display). Ctrl-C stops both.
 demo: build
@@ -60,4 +72,4 @@ format:
 	@git ls-files '*.cpp' '*.hpp' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ) $(BUILD_TSAN)
+	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ) $(BUILD_TSAN) $(BUILD_WIN)

@@ -7,6 +7,8 @@ packages=(
   # build
   cmake ninja-build g++ clang libclang-rt-14-dev make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev libssl-dev
+  # the Windows programs: cross-compiler, GoogleTest's sources, Wine
+  g++-mingw-w64-x86-64-posix googletest wine wine64
   # desktop shell
   qt6-base-dev libgl-dev fonts-wqy-zenhei libpulse-dev
   # running the real client in tests and the demo

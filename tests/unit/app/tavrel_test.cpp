@@ -88,7 +88,7 @@ TEST_F(TavrelTest, ARefusedSignInEndsWithoutTimersAndWithoutTheStartOfDay) {
 TEST_F(TavrelTest, TheApplicationFolderIsTheProgramFolderWithOneTrailingSeparator) {
   tavrel.FormShowBeforeSignIn();
   EXPECT_EQ(tavrel.ApplicationFolder(), programFolder + "/");
-  EXPECT_EQ(tavrel.SettingsPath(), folder.PathOf("Stocksoft.ini"));
+  EXPECT_EQ(tavrel.SettingsPath(), programFolder + "/Stocksoft.ini");
 
   // A Windows folder already ends in its backslash and gets no slash after it.
   Tavrel windows{TavrelPorts{view, messages, clock, socket, reInfo, date, timeShow, desktop, player, sleeper},

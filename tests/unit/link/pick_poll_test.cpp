@@ -148,7 +148,7 @@ TEST_F(PickPollTest, APickTheJournalRefusesIsStillShownAndAnnouncedBeforeTheErro
 }
 
 // Stops the server and tells how many pick requests it served.
-long PickRequests(testing::ServerProcess& server) {
+std::ptrdiff_t PickRequests(testing::ServerProcess& server) {
   const std::vector<std::string> served = server.StopAndReadRest();
   return std::count_if(served.begin(), served.end(),
                        [](const std::string& line) { return line.rfind("7302 ", 0) == 0; });
