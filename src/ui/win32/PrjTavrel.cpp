@@ -1,7 +1,7 @@
 // The program entry: the application object, the two windows, the sign-in
 // and then the message loop until the main window is closed.
-#include <windows.h>
 #include <commctrl.h>
+#include <windows.h>
 
 #include "platform/system_clock.hpp"
 #include "platform/tcp_client_socket.hpp"

@@ -21,23 +21,24 @@ RECT Rect(int left, int top, int width, int height) { return RECT{left, top, lef
 }  // namespace
 
 TFrmSLogin::TFrmSLogin(HWND owner) : dpi_(Dpi::OfScreen()) {
-  Create(Class{L"MorvikSLogin"}, WS_POPUP | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, owner, slogin_texts::kCaption,
-         CentredOnScreen(SIZE{dpi_(kClientSize.cx), dpi_(kClientSize.cy)}));
+  Create(Class{L"MorvikSLogin"}, WS_POPUP | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, owner,
+         slogin_texts::kCaption, CentredOnScreen(SIZE{dpi_(kClientSize.cx), dpi_(kClientSize.cy)}));
   dpi_ = Dpi::Of(Handle());
 
   LabName = std::make_unique<TextLabel>(POINT{50, 75}, 45, 15, kWhite, kFieldGround, slogin_texts::kName);
   EdtName = std::make_unique<GbkEditBox>(Handle(), kNameId, 0, Rect(103, 73, 123, 23), dpi_, kBoxLimit);
   LabPass = std::make_unique<TextLabel>(POINT{50, 109}, 38, 15, kWhite, kFieldGround, slogin_texts::kPass);
-  EdtPass = std::make_unique<GbkEditBox>(Handle(), kPassId, ES_PASSWORD, Rect(103, 107, 123, 23), dpi_, kBoxLimit);
+  EdtPass =
+      std::make_unique<GbkEditBox>(Handle(), kPassId, ES_PASSWORD, Rect(103, 107, 123, 23), dpi_, kBoxLimit);
   SendMessageW(EdtPass->Handle(), EM_SETPASSWORDCHAR, L'*', 0);
   CbSavePass = std::make_unique<ChildControl>(Handle(), L"BUTTON", WS_TABSTOP | BS_AUTOCHECKBOX, kSavePassId,
                                               Rect(50, 144, 97, 17), dpi_, slogin_texts::kSavePass);
   SpeedButton1 = std::make_unique<PictureButton>(
-      Rect(49, 179, 60, 22), skin::kLoginButtonSize, [](HDC dc) { skin::DrawLoginButton(dc, slogin_texts::kSignIn); },
-      PictureButton::Kind::FullPicture);
+      Rect(49, 179, 60, 22), skin::kLoginButtonSize,
+      [](HDC dc) { skin::DrawLoginButton(dc, slogin_texts::kSignIn); }, PictureButton::Kind::FullPicture);
   SpeedButton3 = std::make_unique<PictureButton>(
-      Rect(166, 179, 60, 22), skin::kLoginButtonSize, [](HDC dc) { skin::DrawLoginButton(dc, slogin_texts::kCancel); },
-      PictureButton::Kind::FullPicture);
+      Rect(166, 179, 60, 22), skin::kLoginButtonSize,
+      [](HDC dc) { skin::DrawLoginButton(dc, slogin_texts::kCancel); }, PictureButton::Kind::FullPicture);
   presses_.Add(*SpeedButton1, [this] {
     if (events_.signInClicked) events_.signInClicked();
   });
@@ -71,8 +72,8 @@ void TFrmSLogin::Close() {
 void TFrmSLogin::ShowModal() {
   closeRequested_ = false;
   const RECT placed = CentredOnScreen(SIZE{dpi_(kClientSize.cx), dpi_(kClientSize.cy)});
-  SetWindowPos(Handle(), HWND_TOP, placed.left, placed.top, placed.right - placed.left, placed.bottom - placed.top,
-               SWP_SHOWWINDOW);
+  SetWindowPos(Handle(), HWND_TOP, placed.left, placed.top, placed.right - placed.left,
+               placed.bottom - placed.top, SWP_SHOWWINDOW);
   SetForegroundWindow(Handle());
   SetFocus(EdtName->Handle());
   PostMessageW(Handle(), kActivatedMessage, 0, 0);
@@ -84,7 +85,8 @@ void TFrmSLogin::Paint() {
   BufferedPaint paint(Handle(), dpi_);
   HDC dc = paint.Dc();
   if (Image1.Empty()) {
-    Image1 = skin::Picture(skin::kLoginSize, dpi_, [this](HDC picture) { skin::DrawLoginBackground(picture, dpi_); });
+    Image1 = skin::Picture(skin::kLoginSize, dpi_,
+                           [this](HDC picture) { skin::DrawLoginBackground(picture, dpi_); });
   }
   Image1.Stretch(dc, Rect(0, 0, kClientSize.cx, kClientSize.cy));
   LabName->Paint(dc);
@@ -115,8 +117,7 @@ LRESULT TFrmSLogin::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_LBUTTONUP: {
       if (!presses_.Pressing()) return 0;
-      const std::function<void()> click =
-          presses_.Release(dpi_.ToLayout(lParam));
+      const std::function<void()> click = presses_.Release(dpi_.ToLayout(lParam));
       ReleaseCapture();
       InvalidateRect(Handle(), nullptr, FALSE);
       if (click) click();

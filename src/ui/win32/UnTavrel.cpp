@@ -89,19 +89,21 @@ TFrmTavrel::~TFrmTavrel() {
 }
 
 void TFrmTavrel::BuildComponents() {
-  SpeedButton1 = std::make_unique<PictureButton>(Rect(651, 5, 26, 27), skin::kGlyphSize, skin::DrawMinimiseGlyph,
-                                                 PictureButton::Kind::Glyph);
-  LabUseId = std::make_unique<TextLabel>(POINT{17, 67}, 0, 15, kWhite, kAccountGround, tavrel_texts::kUserIdInitial);
-  LabEnd = std::make_unique<TextLabel>(POINT{179, 67}, 0, 15, kWhite, kAccountGround, tavrel_texts::kEndInitial);
+  SpeedButton1 = std::make_unique<PictureButton>(Rect(651, 5, 26, 27), skin::kGlyphSize,
+                                                 skin::DrawMinimiseGlyph, PictureButton::Kind::Glyph);
+  LabUseId =
+      std::make_unique<TextLabel>(POINT{17, 67}, 0, 15, kWhite, kAccountGround, tavrel_texts::kUserIdInitial);
+  LabEnd =
+      std::make_unique<TextLabel>(POINT{179, 67}, 0, 15, kWhite, kAccountGround, tavrel_texts::kEndInitial);
 
   Panel2 = BevelPanel{Rect(8, 98, 670, 27), kHeadingLabelGround};
-  Label2 = std::make_unique<TextLabel>(At(InPanel(Panel2.bounds, 8, 6, 0, 0)), 0, 15, kWhite, kHeadingLabelGround,
-                                       tavrel_texts::kPicksHeading);
+  Label2 = std::make_unique<TextLabel>(At(InPanel(Panel2.bounds, 8, 6, 0, 0)), 0, 15, kWhite,
+                                       kHeadingLabelGround, tavrel_texts::kPicksHeading);
   sgPintList = std::make_unique<PickGrid>(Handle(), Rect(7, 125, 672, 169), dpi_);
 
   Panel3 = BevelPanel{Rect(8, 301, 670, 27), kHeadingLabelGround};
-  Label3 = std::make_unique<TextLabel>(At(InPanel(Panel3.bounds, 8, 6, 0, 0)), 0, 15, kWhite, kHeadingLabelGround,
-                                       tavrel_texts::kBulletinHeading);
+  Label3 = std::make_unique<TextLabel>(At(InPanel(Panel3.bounds, 8, 6, 0, 0)), 0, 15, kWhite,
+                                       kHeadingLabelGround, tavrel_texts::kBulletinHeading);
 
   // Read-only, no border, no scroll bars: long lines wrap at the box's width.
   MDateInfo = std::make_unique<ChildControl>(Handle(), L"EDIT", WS_TABSTOP | ES_MULTILINE | ES_READONLY,
@@ -116,11 +118,11 @@ void TFrmTavrel::BuildComponents() {
                                        tavrel_texts::kNotice, GB2312_CHARSET);
 
   Image1 = std::make_unique<PictureButton>(
-      Rect(505, 545, 78, 36), skin::kButtonSize, [](HDC dc) { skin::DrawRedButton(dc, tavrel_texts::kWebButton); },
-      PictureButton::Kind::FullPicture);
+      Rect(505, 545, 78, 36), skin::kButtonSize,
+      [](HDC dc) { skin::DrawRedButton(dc, tavrel_texts::kWebButton); }, PictureButton::Kind::FullPicture);
   Image3 = std::make_unique<PictureButton>(
-      Rect(600, 545, 78, 36), skin::kButtonSize, [](HDC dc) { skin::DrawRedButton(dc, tavrel_texts::kExitButton); },
-      PictureButton::Kind::FullPicture);
+      Rect(600, 545, 78, 36), skin::kButtonSize,
+      [](HDC dc) { skin::DrawRedButton(dc, tavrel_texts::kExitButton); }, PictureButton::Kind::FullPicture);
   LabNet = std::make_unique<TextLabel>(POINT{7, 599}, 0, 15, kWhite, kBlack, L"");
 
   presses_.Add(*SpeedButton1, [this] {
@@ -130,7 +132,8 @@ void TFrmTavrel::BuildComponents() {
   presses_.Add(*Image3, [this] { Image3Click(); });
 
   tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
-                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr, ProgramInstance(), nullptr);
+                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr,
+                             ProgramInstance(), nullptr);
   TOOLINFOW tool{};
   tool.cbSize = TTTOOLINFOW_V1_SIZE;
   tool.hwnd = Handle();
@@ -252,9 +255,7 @@ void TFrmTavrel::ShowRestored() {
   SetForegroundWindow(Handle());
 }
 
-void TFrmTavrel::Image1Click() {
-  ShellExecuteW(Handle(), L"open", kWebAddress, L"", L"", SW_SHOWDEFAULT);
-}
+void TFrmTavrel::Image1Click() { ShellExecuteW(Handle(), L"open", kWebAddress, L"", L"", SW_SHOWDEFAULT); }
 
 void TFrmTavrel::Image3Click() { PostMessageW(Handle(), WM_CLOSE, 0, 0); }
 
@@ -264,8 +265,9 @@ void TFrmTavrel::FormDestroy() {
 }
 
 bool TFrmTavrel::OnBackground(POINT at) const {
-  for (const RECT& control : {SpeedButton1->Bounds(), LabUseId->Bounds(), LabEnd->Bounds(), Panel2.bounds,
-                              Panel3.bounds, Panel4.bounds, Image1->Bounds(), Image3->Bounds(), LabNet->Bounds()}) {
+  for (const RECT& control :
+       {SpeedButton1->Bounds(), LabUseId->Bounds(), LabEnd->Bounds(), Panel2.bounds, Panel3.bounds,
+        Panel4.bounds, Image1->Bounds(), Image3->Bounds(), LabNet->Bounds()}) {
     if (Contains(control, at)) return false;
   }
   return true;
@@ -316,7 +318,8 @@ void TFrmTavrel::Paint() {
   // The pictures are drawn when first painted, not while the window is
   // built at start: it is first shown only after the sign-in.
   if (Image2.Empty()) {
-    Image2 = skin::Picture(skin::kBackgroundSize, dpi_, [this](HDC picture) { skin::DrawMainBackground(picture, dpi_); });
+    Image2 = skin::Picture(skin::kBackgroundSize, dpi_,
+                           [this](HDC picture) { skin::DrawMainBackground(picture, dpi_); });
   }
   if (Image4.Empty()) Image4 = skin::Picture(skin::kHeadingBarSize, dpi_, skin::DrawHeadingBar);
   Image2.Stretch(dc, Rect(1, 1, 687, 620));
@@ -396,8 +399,8 @@ LRESULT TFrmTavrel::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case kDpiChangedMessage: {
       PlaceForDpi(Dpi(HIWORD(wParam)));
       const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
-      SetWindowPos(Handle(), nullptr, suggested->left, suggested->top, dpi_(kClientSize.cx), dpi_(kClientSize.cy),
-                   SWP_NOZORDER | SWP_NOACTIVATE);
+      SetWindowPos(Handle(), nullptr, suggested->left, suggested->top, dpi_(kClientSize.cx),
+                   dpi_(kClientSize.cy), SWP_NOZORDER | SWP_NOACTIVATE);
       return 0;
     }
     case WM_CLOSE:

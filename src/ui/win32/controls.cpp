@@ -83,10 +83,10 @@ std::function<void()> ButtonPresses::Release(POINT at) {
   return Contains(released->button->Bounds(), at) ? released->click : nullptr;
 }
 
-ChildControl::ChildControl(HWND parent, const wchar_t* className, DWORD style, int id, RECT layoutRect, Dpi dpi,
-                           std::wstring_view text)
-    : hwnd_(CreateWindowExW(0, className, std::wstring(text).c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
-                            parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ProgramInstance(),
+ChildControl::ChildControl(HWND parent, const wchar_t* className, DWORD style, int id, RECT layoutRect,
+                           Dpi dpi, std::wstring_view text)
+    : hwnd_(CreateWindowExW(0, className, std::wstring(text).c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 0,
+                            0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ProgramInstance(),
                             nullptr)),
       layoutRect_(layoutRect) {
   Place(dpi);
@@ -99,8 +99,9 @@ ChildControl::~ChildControl() {
 void ChildControl::Place(Dpi dpi) {
   font_ = MakeFont(kWindowFace, dpi(kWindowFontHeight));
   SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), FALSE);
-  MoveWindow(hwnd_, dpi(layoutRect_.left), dpi(layoutRect_.top), dpi(layoutRect_.right) - dpi(layoutRect_.left),
-             dpi(layoutRect_.bottom) - dpi(layoutRect_.top), TRUE);
+  MoveWindow(hwnd_, dpi(layoutRect_.left), dpi(layoutRect_.top),
+             dpi(layoutRect_.right) - dpi(layoutRect_.left), dpi(layoutRect_.bottom) - dpi(layoutRect_.top),
+             TRUE);
 }
 
 std::wstring ChildControl::Text() const {
@@ -143,9 +144,11 @@ void GbkEditBox::OnUpdate() {
 
 namespace {
 
-LRESULT CALLBACK FormKeysProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+LRESULT CALLBACK FormKeysProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                   DWORD_PTR) {
   if (message == WM_GETDLGCODE) {
-    return DefSubclassProc(window, message, wParam, lParam) & ~(DLGC_WANTALLKEYS | DLGC_WANTTAB | DLGC_WANTMESSAGE);
+    return DefSubclassProc(window, message, wParam, lParam) &
+           ~(DLGC_WANTALLKEYS | DLGC_WANTTAB | DLGC_WANTMESSAGE);
   }
   if (message == WM_NCDESTROY) RemoveWindowSubclass(window, &FormKeysProcedure, 1);
   return DefSubclassProc(window, message, wParam, lParam);

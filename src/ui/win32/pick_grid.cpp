@@ -14,8 +14,8 @@ constexpr int kGridLine = 1;
 PickGrid::PickGrid(HWND parent, RECT layoutRect, Dpi dpi) : dpi_(dpi), rows_(kDesignRows) {
   SetDpi(dpi);
   const RECT device{dpi(layoutRect.left), dpi(layoutRect.top), dpi(layoutRect.right), dpi(layoutRect.bottom)};
-  Create(Class{L"MorvikPickGrid"}, WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | WS_HSCROLL | WS_VSCROLL, 0,
-         parent, L"", device);
+  Create(Class{L"MorvikPickGrid"}, WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | WS_HSCROLL | WS_VSCROLL,
+         0, parent, L"", device);
   UpdateScrollBars();
 }
 
@@ -54,7 +54,8 @@ void PickGrid::AppendRow(Row cells) {
 SIZE PickGrid::ClientSize() const {
   RECT client{};
   GetClientRect(Handle(), &client);
-  return SIZE{MulDiv(client.right, Dpi::kDesign, dpi_.Value()), MulDiv(client.bottom, Dpi::kDesign, dpi_.Value())};
+  return SIZE{MulDiv(client.right, Dpi::kDesign, dpi_.Value()),
+              MulDiv(client.bottom, Dpi::kDesign, dpi_.Value())};
 }
 
 int PickGrid::ContentWidth() const {
@@ -82,15 +83,25 @@ void PickGrid::UpdateScrollBars() {
   if (allFit) {
     topRow_ = fixedRows_;
   } else {
-    SCROLLINFO rows{sizeof rows, SIF_RANGE | SIF_PAGE | SIF_POS, 0, scrollable - 1,
-                    static_cast<UINT>(std::max(1, RowsThatFit(topRow_))), topRow_ - fixedRows_, 0};
+    SCROLLINFO rows{sizeof rows,
+                    SIF_RANGE | SIF_PAGE | SIF_POS,
+                    0,
+                    scrollable - 1,
+                    static_cast<UINT>(std::max(1, RowsThatFit(topRow_))),
+                    topRow_ - fixedRows_,
+                    0};
     SetScrollInfo(Handle(), SB_VERT, &rows, TRUE);
   }
   // The columns are wider than the table, so the sideways bar is always there.
   const int page = ClientSize().cx;
   leftOffset_ = std::clamp(leftOffset_, 0, std::max(0, ContentWidth() - page));
-  SCROLLINFO columns{sizeof columns, SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL, 0, ContentWidth() - 1,
-                     static_cast<UINT>(std::max(1, page)), leftOffset_, 0};
+  SCROLLINFO columns{sizeof columns,
+                     SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL,
+                     0,
+                     ContentWidth() - 1,
+                     static_cast<UINT>(std::max(1, page)),
+                     leftOffset_,
+                     0};
   SetScrollInfo(Handle(), SB_HORZ, &columns, TRUE);
 }
 
@@ -115,15 +126,30 @@ void PickGrid::OnScroll(int bar, WORD request) {
   if (bar == SB_VERT) {
     int top = topRow_;
     switch (request) {
-      case SB_LINEUP: --top; break;
-      case SB_LINEDOWN: ++top; break;
-      case SB_PAGEUP: top -= std::max(1, RowsThatFit(topRow_)); break;
-      case SB_PAGEDOWN: top += std::max(1, RowsThatFit(topRow_)); break;
+      case SB_LINEUP:
+        --top;
+        break;
+      case SB_LINEDOWN:
+        ++top;
+        break;
+      case SB_PAGEUP:
+        top -= std::max(1, RowsThatFit(topRow_));
+        break;
+      case SB_PAGEDOWN:
+        top += std::max(1, RowsThatFit(topRow_));
+        break;
       case SB_THUMBTRACK:
-      case SB_THUMBPOSITION: top = info.nTrackPos + fixedRows_; break;
-      case SB_TOP: top = fixedRows_; break;
-      case SB_BOTTOM: top = RowCount(); break;
-      default: return;
+      case SB_THUMBPOSITION:
+        top = info.nTrackPos + fixedRows_;
+        break;
+      case SB_TOP:
+        top = fixedRows_;
+        break;
+      case SB_BOTTOM:
+        top = RowCount();
+        break;
+      default:
+        return;
     }
     ScrollRowsTo(top);
     return;
@@ -131,15 +157,30 @@ void PickGrid::OnScroll(int bar, WORD request) {
   int offset = leftOffset_;
   const int page = static_cast<int>(info.nPage);
   switch (request) {
-    case SB_LINELEFT: offset -= 20; break;
-    case SB_LINERIGHT: offset += 20; break;
-    case SB_PAGELEFT: offset -= page; break;
-    case SB_PAGERIGHT: offset += page; break;
+    case SB_LINELEFT:
+      offset -= 20;
+      break;
+    case SB_LINERIGHT:
+      offset += 20;
+      break;
+    case SB_PAGELEFT:
+      offset -= page;
+      break;
+    case SB_PAGERIGHT:
+      offset += page;
+      break;
     case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: offset = info.nTrackPos; break;
-    case SB_LEFT: offset = 0; break;
-    case SB_RIGHT: offset = ContentWidth(); break;
-    default: return;
+    case SB_THUMBPOSITION:
+      offset = info.nTrackPos;
+      break;
+    case SB_LEFT:
+      offset = 0;
+      break;
+    case SB_RIGHT:
+      offset = ContentWidth();
+      break;
+    default:
+      return;
   }
   ScrollSidewaysTo(offset);
 }
@@ -192,7 +233,8 @@ void PickGrid::Paint() {
 
   int top = 0;
   for (int row = 0; row < fixedRows_ && row < RowCount(); ++row) top = paintRow(row, top);
-  for (int row = std::max(topRow_, fixedRows_); row < RowCount() && top < client.cy; ++row) top = paintRow(row, top);
+  for (int row = std::max(topRow_, fixedRows_); row < RowCount() && top < client.cy; ++row)
+    top = paintRow(row, top);
 }
 
 LRESULT PickGrid::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -221,15 +263,32 @@ LRESULT PickGrid::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return DLGC_WANTARROWS;
     case WM_KEYDOWN:
       switch (wParam) {
-        case VK_UP: OnScroll(SB_VERT, SB_LINEUP); return 0;
-        case VK_DOWN: OnScroll(SB_VERT, SB_LINEDOWN); return 0;
-        case VK_PRIOR: OnScroll(SB_VERT, SB_PAGEUP); return 0;
-        case VK_NEXT: OnScroll(SB_VERT, SB_PAGEDOWN); return 0;
-        case VK_HOME: OnScroll(SB_VERT, SB_TOP); return 0;
-        case VK_END: OnScroll(SB_VERT, SB_BOTTOM); return 0;
-        case VK_LEFT: OnScroll(SB_HORZ, SB_LINELEFT); return 0;
-        case VK_RIGHT: OnScroll(SB_HORZ, SB_LINERIGHT); return 0;
-        default: break;
+        case VK_UP:
+          OnScroll(SB_VERT, SB_LINEUP);
+          return 0;
+        case VK_DOWN:
+          OnScroll(SB_VERT, SB_LINEDOWN);
+          return 0;
+        case VK_PRIOR:
+          OnScroll(SB_VERT, SB_PAGEUP);
+          return 0;
+        case VK_NEXT:
+          OnScroll(SB_VERT, SB_PAGEDOWN);
+          return 0;
+        case VK_HOME:
+          OnScroll(SB_VERT, SB_TOP);
+          return 0;
+        case VK_END:
+          OnScroll(SB_VERT, SB_BOTTOM);
+          return 0;
+        case VK_LEFT:
+          OnScroll(SB_HORZ, SB_LINELEFT);
+          return 0;
+        case VK_RIGHT:
+          OnScroll(SB_HORZ, SB_LINERIGHT);
+          return 0;
+        default:
+          break;
       }
       break;
     default:

@@ -14,8 +14,8 @@ Shell::Shell(ShellPorts ports, std::string programFolder)
       date_(window_->Handle(), kDateTimer, kDateIntervalMs, [this] { core_->TimDateTimer(); }),
       timeShow_(window_->Handle(), kTimeShowTimer, kTimeShowIntervalMs, [this] { core_->TimeShowTimer(); }) {
   ports_.player.SetNotifyWindow(window_->Handle());
-  core_ = std::make_unique<Tavrel>(TavrelPorts{*window_, messages_, ports_.clock, ports_.socket, reInfo_, date_,
-                                               timeShow_, *window_, ports_.player, ports_.sleeper},
+  core_ = std::make_unique<Tavrel>(TavrelPorts{*window_, messages_, ports_.clock, ports_.socket, reInfo_,
+                                               date_, timeShow_, *window_, ports_.player, ports_.sleeper},
                                    std::move(programFolder));
   window_->SetEvents(TFrmTavrel::Events{
       .minimiseClicked = [this] { RunHandler([this] { core_->application().Minimize(); }); },

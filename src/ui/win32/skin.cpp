@@ -48,7 +48,8 @@ void Caption(HDC dc, std::wstring_view text, RECT rect, int pixelHeight, COLORRE
 // The glossy dark title band at the top of both windows, with the
 // program's mark at its left end, centred in the band's height.
 void DrawTitleBand(HDC dc, Dpi dpi, int width, int height) {
-  GlossBand(dc, RECT{0, 0, width, height}, RGB(0x6A, 0x6A, 0x6A), RGB(0x40, 0x40, 0x40), RGB(0x1C, 0x1C, 0x1C));
+  GlossBand(dc, RECT{0, 0, width, height}, RGB(0x6A, 0x6A, 0x6A), RGB(0x40, 0x40, 0x40),
+            RGB(0x1C, 0x1C, 0x1C));
   FillSolid(dc, RECT{0, 0, width, 1}, RGB(0x90, 0x90, 0x90));
   // Icons are drawn in dots: the mark's place is worked out in the layout.
   POINT corner{12, (height - 24) / 2};
@@ -91,7 +92,8 @@ void GlossButton(HDC dc, SIZE size, std::wstring_view caption, int pixelHeight, 
 
 }  // namespace
 
-Picture::Picture(SIZE designSize, Dpi dpi, const std::function<void(HDC dc)>& draw) : design_(designSize), dpi_(dpi) {
+Picture::Picture(SIZE designSize, Dpi dpi, const std::function<void(HDC dc)>& draw)
+    : design_(designSize), dpi_(dpi) {
   HDC screen = GetDC(nullptr);
   Canvas canvas(screen, SIZE{dpi(designSize.cx), dpi(designSize.cy)}, dpi);
   ReleaseDC(nullptr, screen);
@@ -115,15 +117,15 @@ void Picture::Blit(HDC dc, const RECT& rect, SIZE sourceDots) const {
   const Selected picture(source, bitmap_.Get());
   const int previousMode = SetStretchBltMode(dc, HALFTONE);
   SetBrushOrgEx(dc, 0, 0, nullptr);
-  StretchBlt(dc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, source, 0, 0, sourceDots.cx,
-             sourceDots.cy, SRCCOPY);
+  StretchBlt(dc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, source, 0, 0,
+             sourceDots.cx, sourceDots.cy, SRCCOPY);
   SetStretchBltMode(dc, previousMode);
   DeleteDC(source);
 }
 
 HICON ProgramIcon(int size) {
-  return static_cast<HICON>(
-      LoadImageW(ProgramInstance(), MAKEINTRESOURCEW(kProgramIconId), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+  return static_cast<HICON>(LoadImageW(ProgramInstance(), MAKEINTRESOURCEW(kProgramIconId), IMAGE_ICON, size,
+                                       size, LR_DEFAULTCOLOR));
 }
 
 void DrawMainBackground(HDC dc, Dpi dpi) {

@@ -41,13 +41,14 @@ POINT Dpi::ToLayout(LPARAM lParam) const {
 
 Font MakeFont(const wchar_t* face, int pixelHeight, BYTE charset, bool bold) {
   return Font(CreateFontW(-pixelHeight, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, charset,
-                          OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                          face));
+                          OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                          DEFAULT_PITCH | FF_DONTCARE, face));
 }
 
 Canvas::Canvas(HDC compatibleWith, SIZE deviceSize, Dpi dpi)
     : dc_(CreateCompatibleDC(compatibleWith)),
-      bitmap_(CreateCompatibleBitmap(compatibleWith, std::max(1L, deviceSize.cx), std::max(1L, deviceSize.cy))),
+      bitmap_(
+          CreateCompatibleBitmap(compatibleWith, std::max(1L, deviceSize.cx), std::max(1L, deviceSize.cy))),
       previous_(SelectObject(dc_, bitmap_)) {
   ScaleDrawing(dc_, dpi);
 }
@@ -144,13 +145,14 @@ void Wnd::Create(const Class& windowClass, DWORD style, DWORD exStyle, HWND owne
     registration.lpfnWndProc = &Wnd::Procedure;
     registration.hInstance = ProgramInstance();
     registration.hIcon = windowClass.icon;
-    registration.hCursor = windowClass.cursor != nullptr ? windowClass.cursor : LoadCursorW(nullptr, IDC_ARROW);
+    registration.hCursor =
+        windowClass.cursor != nullptr ? windowClass.cursor : LoadCursorW(nullptr, IDC_ARROW);
     registration.lpszClassName = windowClass.name;
     RegisterClassExW(&registration);
   }
   const std::wstring caption(title);
-  CreateWindowExW(exStyle, windowClass.name, caption.c_str(), style, rect.left, rect.top, rect.right - rect.left,
-                  rect.bottom - rect.top, owner, nullptr, ProgramInstance(), this);
+  CreateWindowExW(exStyle, windowClass.name, caption.c_str(), style, rect.left, rect.top,
+                  rect.right - rect.left, rect.bottom - rect.top, owner, nullptr, ProgramInstance(), this);
 }
 
 LRESULT Wnd::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
