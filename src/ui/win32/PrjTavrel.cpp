@@ -1,7 +1,8 @@
 // The program entry: the application object, the two windows, the sign-in
 // and then the message loop until the main window is closed.
-#include <commctrl.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <commctrl.h>
 
 #include "platform/system_clock.hpp"
 #include "platform/tcp_client_socket.hpp"
