@@ -2,10 +2,12 @@
 BUILD      ?= build
 BUILD_ASAN ?= build-asan
 BUILD_FUZZ ?= build-fuzz
+BUILD_WIN  ?= build-win
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
 .PHONY: all setup build test test-main test-asan test-fuzz bench demo format clean
+.PHONY: windows-build windows-tools windows demo-windows
 
 all: build
 
@@ -48,3 +50,25 @@ format:
 
 clean:
 	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ)
+
+# The Windows client morvik.exe, cross-built with mingw-w64: one static
+# program that imports only Windows' own DLLs.
+windows-build: setup
+	@cmake -S . -B $(BUILD_WIN) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVIK_WERROR=ON \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake >/dev/null
+	@cmake --build $(BUILD_WIN) -j $(JOBS) --target morvik
+
+# The Linux programs the Windows targets use: the chime file's writer, the
+# demo server and the credentials' encoder.
+windows-tools: setup
+	@cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVIK_WERROR=ON >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target morvik-ding morvik-server morvik-encode
+
+# out/morvik-windows-x64.zip: morvik.exe, ding.wav, a Stocksoft.ini to edit
+# and a read-me in Chinese and English.
+windows: windows-build windows-tools
+	@scripts/windows-zip.sh $(BUILD) $(BUILD_WIN) out/morvik-windows-x64.zip
+
+# morvik.exe under Wine against morvik-server, like `make demo`.
+demo-windows: windows-build windows-tools
+	@scripts/demo-windows.sh $(BUILD) $(BUILD_WIN)

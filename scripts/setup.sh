@@ -12,6 +12,8 @@ packages=(
   # running the real client in tests and the demo
   xvfb xdotool x11-utils imagemagick trayer pulseaudio pulseaudio-utils faketime util-linux
   procps psmisc
+  # the Windows release zip, and a window manager for morvik.exe under Wine
+  zip openbox
 )
 
 missing=()
