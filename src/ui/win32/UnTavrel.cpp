@@ -109,6 +109,9 @@ void TFrmTavrel::BuildComponents() {
   MDateInfo = std::make_unique<ChildControl>(Handle(), L"EDIT", WS_TABSTOP | ES_MULTILINE | ES_READONLY,
                                              kBulletinBoxId, Rect(8, 329, 670, 200), dpi_);
   LeaveTabAndEnterToForm(MDateInfo->Handle());
+  // A pixel of room at each side, as a text box has.
+  SendMessageW(MDateInfo->Handle(), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
+               MAKELPARAM(dpi_(1), dpi_(1)));
   bulletinGround_ = Brush(CreateSolidBrush(kBulletinGround));
 
   Panel4 = BevelPanel{Rect(7, 537, 478, 51), kBlack};

@@ -206,8 +206,10 @@ void PickGrid::PaintCell(HDC dc, int row, int column, const RECT& cell) {
 
 void PickGrid::Paint() {
   BufferedPaint paint(Handle(), dpi_);
-  HDC dc = paint.Dc();
-  const SIZE client = ClientSize();
+  PaintTo(paint.Dc(), ClientSize());
+}
+
+void PickGrid::PaintTo(HDC dc, SIZE client) {
   FillSolid(dc, RECT{0, 0, client.cx + 1, client.cy + 1}, kNoCellGround);
 
   const auto paintRow = [&](int row, int top) {

@@ -48,6 +48,9 @@ class PickGrid : public Wnd {
   int RowHeight(int row) const;
   int TopRow() const { return topRow_; }
   int LeftOffset() const { return leftOffset_; }
+  // Paints what the table shows on dc, in layout units, for a client area
+  // of the given size.
+  void PaintTo(HDC dc, SIZE client);
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -116,6 +116,8 @@ BufferedPaint::BufferedPaint(HWND window, Dpi dpi)
       canvas_(target_, SIZE{client_.right, client_.bottom}, dpi) {}
 
 BufferedPaint::~BufferedPaint() {
+  // The copy is in dots: a scaled source would be shrunk back.
+  ModifyWorldTransform(canvas_.Dc(), nullptr, MWT_IDENTITY);
   BitBlt(target_, 0, 0, client_.right, client_.bottom, canvas_.Dc(), 0, 0, SRCCOPY);
   EndPaint(window_, &paint_);
 }
@@ -194,18 +196,22 @@ void RunMessageLoop(const std::function<bool()>& done) {
       if (got == 0) PostQuitMessage(static_cast<int>(message.wParam));
       return;
     }
-    HWND root = message.hwnd != nullptr ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
-    const Wnd* form = Wnd::FromHandle(root);
-    if (form != nullptr && message.message == WM_KEYDOWN && message.wParam == VK_RETURN &&
-        form->EnterMovesFocus()) {
-      // Swallowed before it is translated: no character reaches the control.
-      SendMessageW(root, WM_NEXTDLGCTL, 0, 0);
-      continue;
-    }
-    if (form != nullptr && IsDialogMessageW(root, &message)) continue;
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
+    Dispatch(message);
   }
+}
+
+void Dispatch(const MSG& message) {
+  HWND root = message.hwnd != nullptr ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
+  const Wnd* form = Wnd::FromHandle(root);
+  if (form != nullptr && message.message == WM_KEYDOWN && message.wParam == VK_RETURN &&
+      form->EnterMovesFocus()) {
+    // Swallowed before it is translated: no character reaches the control.
+    SendMessageW(root, WM_NEXTDLGCTL, 0, 0);
+    return;
+  }
+  if (form != nullptr && IsDialogMessageW(root, const_cast<MSG*>(&message))) return;
+  TranslateMessage(&message);
+  DispatchMessageW(&message);
 }
 
 RECT CentredOnScreen(SIZE size) {

@@ -167,6 +167,9 @@ class Wnd {
 // (the quit message is then left in the queue for the outer loop). Enter
 // and Tab are given to the window the key was meant for first.
 void RunMessageLoop(const std::function<bool()>& done);
+// One message as the loop handles it: Enter and Tab go to the window the
+// key was meant for first, everything else to its window procedure.
+void Dispatch(const MSG& message);
 
 // The rectangle of the given size centred on the primary monitor's work area.
 RECT CentredOnScreen(SIZE size);
