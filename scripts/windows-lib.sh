@@ -10,14 +10,14 @@
 # client makes shows up in the client's log as Wine's refusal
 # ("NtSetSystemTime not allowed: difference N ms", WINEDEBUG=err+sync).
 
-# win_begin WINDOWS_BUILD_DIR: the prefix (made once, kept in the build
-# folder), and a clean-up at exit that stops the prefix's wineserver before
-# the rest of the run's processes.
+# win_begin WINDOWS_BUILD_DIR [PREFIX]: the prefix (made once, kept in the
+# build folder; one prefix per display at a time, since Wine's desktop and
+# tray belong to the display of the first program of a prefix's server), and
+# a clean-up at exit that stops that server before the run's other processes.
 win_begin() {
   e2e_require wine wineserver wineboot setpriv
   WIN_BUILD="$(cd "$1" && pwd)"
-  [ -f "$WIN_BUILD/bin/morvik.exe" ] || e2e_fail "$WIN_BUILD/bin/morvik.exe is missing: make windows-build first"
-  export WINEPREFIX="$WIN_BUILD/wine-prefix" WINEARCH=win64 WINEDLLOVERRIDES="mscoree,mshtml="
+  export WINEPREFIX="${2:-$WIN_BUILD/wine-prefix}" WINEARCH=win64 WINEDLLOVERRIDES="mscoree,mshtml="
   export WINEDEBUG="${WINEDEBUG:--all}"
   trap win_cleanup EXIT
   win_make_prefix
@@ -71,6 +71,7 @@ winepath_of() { printf 'Z:%s' "${1//\//\\}"; }
 # (remembering USER and PASS when given) and the chime file.
 win_prepare_app() {
   local app="$1" port="$2"
+  [ -f "$WIN_BUILD/bin/morvik.exe" ] || e2e_fail "$WIN_BUILD/bin/morvik.exe is missing: make windows-build first"
   mkdir -p "$app"
   cp "$WIN_BUILD/bin/morvik.exe" "$app/"
   "$E2E_BUILD/bin/morvik-ding" "$app/ding.wav"

@@ -19,9 +19,9 @@ class TFrmSLogin : public Wnd, public LoginDialogView {
   static constexpr std::size_t kBoxLimit = 6;
 
   struct Events {
-    std::function<void()> signInClicked;  // SpeedButton1Click
-    std::function<void()> cancelClicked;  // SpeedButton3Click
-    std::function<void()> activated;      // on screen: fill from what is remembered
+    std::function<void()> signInClicked = nullptr;  // SpeedButton1Click
+    std::function<void()> cancelClicked = nullptr;  // SpeedButton3Click
+    std::function<void()> activated = nullptr;      // on screen: fill from what is remembered
   };
 
   explicit TFrmSLogin(HWND owner);

@@ -27,9 +27,9 @@ class ApplicationWindow : public Wnd {
  public:
   // The taskbar's minimise and restore of the program.
   struct Events {
-    std::function<void()> minimised;
-    std::function<void()> restored;
-    std::function<void()> closeRequested;  // the taskbar entry's close
+    std::function<void()> minimised = nullptr;
+    std::function<void()> restored = nullptr;
+    std::function<void()> closeRequested = nullptr;  // the taskbar entry's close
   };
   ApplicationWindow();
   void SetEvents(Events events) { events_ = std::move(events); }
@@ -50,11 +50,11 @@ class TFrmTavrel : public Wnd, public MainView, public DesktopWindow {
   static constexpr UINT kTrayMessage = WM_USER + 108;
 
   struct Events {
-    std::function<void()> minimiseClicked;  // SpeedButton1Click
-    std::function<void()> trayPressed;      // WMIconNotify with a left-button press
-    std::function<void()> activated;        // on screen first, or the focus received
-    std::function<void()> closed;           // "退出" or any other closing
-    std::function<void(UINT_PTR)> timer;    // WM_TIMER of one of the window's timers
+    std::function<void()> minimiseClicked = nullptr;  // SpeedButton1Click
+    std::function<void()> trayPressed = nullptr;      // WMIconNotify with a left-button press
+    std::function<void()> activated = nullptr;        // on screen first, or the focus received
+    std::function<void()> closed = nullptr;           // "退出" or any other closing
+    std::function<void(UINT_PTR)> timer = nullptr;    // WM_TIMER of one of the window's timers
   };
 
   explicit TFrmTavrel(ApplicationWindow& application);
