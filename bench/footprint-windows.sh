@@ -94,11 +94,12 @@ rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
 ticks_per_second="$(getconf CLK_TCK)"
 
 e2e_log "measuring $starts start-ups of each"
-client_times=() own_times=() baseline_times=()
+client_times=() own_times=() dialog_times=() baseline_times=()
 for i in $(seq "$starts"); do
   client_start
   client_times+=("$START_MS")
   own_times+=($((START_MS - (CLICK_MS - DIALOG_MS))))
+  dialog_times+=("$DIALOG_MS")
   [ "$i" -eq "$starts" ] || e2e_stop_client
   baseline_start
   baseline_times+=("$START_MS")
@@ -124,7 +125,7 @@ baseline_rss="$(rss_kb "$baseline_pid")"
 polls=$(($(grep -c '^7302 ' "$run/server.log" || true) - polls_before))
 e2e_no_visible_window "$E2E_MAIN" || e2e_fail "the client's window came back while idle"
 
-awk -v cs="$(median "${client_times[@]}")" -v co="$(median "${own_times[@]}")" \
+awk -v cd="$(median "${dialog_times[@]}")" -v cs="$(median "${client_times[@]}")" -v co="$(median "${own_times[@]}")" \
   -v bs="$(median "${baseline_times[@]}")" -v cr="$client_rss" -v br="$baseline_rss" -v ci="$client_idle_ticks" \
   -v bi="$baseline_idle_ticks" -v hz="$ticks_per_second" -v ms="$idle_ms" -v minutes="$minutes" \
   -v polls="$polls" -v starts="$starts" -v size="$(stat -c %s "$app/morvik.exe")" '
@@ -135,6 +136,7 @@ BEGIN {
   printf "\nFootprint of morvik.exe under Wine against a minimal Win32 window (median of %d starts, %s min idle, %d polls answered)\n\n", starts, minutes, polls
   printf "%-34s %12s %12s   %s\n", "", "client", "baseline", "target"
   printf "%-34s %9d ms %9d ms   %.2f x the baseline, at most 1.50: %s\n", "start to tray / to first frame", co, bs, ratio, verdict(ratio <= 1.5)
+  printf "%-34s %9d ms %12s\n", "  of which: start to sign-in dialog", cd, "-"
   printf "%-34s %9d ms %12s\n", "  with xdotool clicking, as driven", cs, "-"
   printf "%-34s %9.1f MB %9.1f MB\n", "resident memory (VmRSS) at the end", cr / 1024, br / 1024
   printf "%-34s %10.3f %% %10.3f %%   under 0.1 %%: %s\n", "CPU while idle (utime + stime)", cpu_c, cpu_b, verdict(cpu_c < 0.1)

@@ -372,7 +372,7 @@ LRESULT TFrmTavrel::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case kTrayMessage:
       // WMIconNotify: only a left-button press restores; there is no menu.
-      if (lParam == WM_LBUTTONDOWN && events_.trayPressed) events_.trayPressed();
+      if (LOWORD(lParam) == WM_LBUTTONDOWN && events_.trayPressed) events_.trayPressed();
       return 0;
     case WM_TIMER:
       if (events_.timer) events_.timer(wParam);
