@@ -85,5 +85,7 @@ e2e_screenshot "$(e2e_visible_window "$E2E_MAIN")" "$demo/screenshot.png"
 echo
 echo "Screenshot of the main window with the pick: $demo/screenshot.png"
 echo "Pick journal:                               $demo/${user}StockInfo.txt"
-echo "Clock the client asked for (not set):       $(sed -n 's/^7304 [0-9]* time //p' "$demo/run/server.log" | head -1) server time (Wine: $(win_clock_request | sed 's/.*: //'))"
+refusal="$(win_clock_request | sed 's/.*: //')"
+echo "Clock the client asked for (not set):       $(sed -n 's/^7304 [0-9]* time //p' "$demo/run/server.log" | head -1)" \
+  "server time (Wine: ${refusal:-within half a second of the clock here, nothing to change})"
 echo "Server log:                                 $demo/run/server.log"
