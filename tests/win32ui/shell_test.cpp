@@ -169,6 +169,38 @@ TEST_F(MainWindow, EnterInTheBulletinBoxMovesOnAndAddsNoLine) {
   EXPECT_EQ(GetWindowTextLengthW(window_.BulletinBox()), 16);
 }
 
+TEST_F(MainWindow, LeavesAndComesBackWithTheApplicationWindow) {
+  HWND application = application_.Handle();
+  ShowWindow(application, SW_SHOWNOACTIVATE);
+  window_.ShowCentred();
+  PumpPending();
+  window_.MinimizeWindow();
+  EXPECT_FALSE(IsWindowVisible(window_.Handle()));
+  EXPECT_TRUE(IsIconic(application));
+  window_.HideTaskbarEntry();
+  EXPECT_FALSE(IsWindowVisible(application));  // no taskbar entry
+
+  window_.ShowRestored();
+  PumpPending();
+  EXPECT_TRUE(IsWindowVisible(application));
+  EXPECT_FALSE(IsIconic(application));
+  EXPECT_TRUE(IsWindowVisible(window_.Handle()));
+  EXPECT_NE(GetWindowLongPtrW(window_.Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+}
+
+TEST_F(MainWindow, TheTaskbarsMinimiseAndRestoreGoThroughTheCore) {
+  int minimised = 0;
+  int restored = 0;
+  application_.SetEvents(ApplicationWindow::Events{.minimised = [&minimised] { ++minimised; },
+                                                   .restored = [&restored] { ++restored; }});
+  SendMessageW(application_.Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  SendMessageW(application_.Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
+  EXPECT_EQ(minimised, 1);
+  EXPECT_EQ(restored, 1);
+  // The core decides: the system itself did not minimise anything.
+  EXPECT_FALSE(IsIconic(application_.Handle()));
+}
+
 TEST_F(MainWindow, LabelsShowTheirGbkText) {
   window_.SetLabel(Label::UseId,
                    "\xD3\xC3\xBB\xA7\xC3\xFB\xA3\xBA"

@@ -62,6 +62,13 @@ LRESULT ApplicationWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPa
     if (events_.closeRequested) events_.closeRequested();
     return 0;
   }
+  if (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE && mainWindow_ != nullptr &&
+      IsWindowVisible(mainWindow_)) {
+    // The application window has no face of its own: its focus is the main
+    // window's.
+    SetActiveWindow(mainWindow_);
+    return 0;
+  }
   return Wnd::HandleMessage(message, wParam, lParam);
 }
 
@@ -72,6 +79,7 @@ TFrmTavrel::TFrmTavrel(ApplicationWindow& application)
   const RECT placed = CentredOnScreen(SIZE{dpi_(kClientSize.cx), dpi_(kClientSize.cy)});
   Create(Class{L"MorvikTavrel", skin::ProgramIcon(GetSystemMetrics(SM_CXICON))}, WS_POPUP | WS_CLIPCHILDREN,
          WS_EX_TOPMOST | WS_EX_CONTROLPARENT, application.Handle(), tavrel_texts::kTitle, placed);
+  application.SetMainWindow(Handle());
   // The monitor the window was made on may differ from the primary one.
   const Dpi own = Dpi::Of(Handle());
   if (own.Value() != dpi_.Value()) {

@@ -33,12 +33,15 @@ class ApplicationWindow : public Wnd {
   };
   ApplicationWindow();
   void SetEvents(Events events) { events_ = std::move(events); }
+  // The window that the focus goes on to when the taskbar entry is clicked.
+  void SetMainWindow(HWND window) { mainWindow_ = window; }
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
   Events events_;
+  HWND mainWindow_ = nullptr;
 };
 
 class TFrmTavrel : public Wnd, public MainView, public DesktopWindow {
