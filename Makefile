@@ -8,6 +8,7 @@ JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
 .PHONY: all setup build package test test-main test-asan test-fuzz test-tsan test-win bench demo format clean
+.PHONY: windows-build windows-tools windows demo-windows
 
 all: build
 
@@ -73,3 +74,25 @@ format:
 
 clean:
 	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ) $(BUILD_TSAN) $(BUILD_WIN)
+
+# The Windows client morvik.exe, cross-built with mingw-w64: one static
+# program that imports only Windows' own DLLs.
+windows-build: setup
+	@cmake -S . -B $(BUILD_WIN) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVIK_WERROR=ON \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DMORVIK_LINUX_BUILD=$(abspath $(BUILD)) >/dev/null
+	@cmake --build $(BUILD_WIN) -j $(JOBS) --target morvik
+
+# The Linux programs the Windows targets use: the chime file's writer, the
+# demo server and the credentials' encoder.
+windows-tools: setup
+	@cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVIK_WERROR=ON >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target morvik-ding morvik-server morvik-encode
+
+# out/morvik-windows-x64.zip: morvik.exe, ding.wav, a Stocksoft.ini to edit
+# and a read-me in Chinese and English.
+windows: windows-build windows-tools
+	@scripts/windows-zip.sh $(BUILD) $(BUILD_WIN) out/morvik-windows-x64.zip
+
+# morvik.exe under Wine against morvik-server, like `make demo`.
+demo-windows: windows-build windows-tools
+	@scripts/demo-windows.sh $(BUILD) $(BUILD_WIN)

@@ -18,6 +18,8 @@ packages=(
   dpkg-dev file lintian
   # a window manager that keeps "always on top", for the main window's on-top check
   openbox
+  # the Windows release zip
+  zip
 )
 
 missing=()
