@@ -127,12 +127,12 @@ class MainWindow : public ::testing::Test {
   TFrmTavrel window_{application_};
 };
 
-TEST_F(MainWindow, TableRowsAreTrimmedAndTheResetLeavesTheHeadingRowAlone) {
+TEST_F(MainWindow, TableRowsAreShownAsGivenAndTheResetLeavesTheHeadingRowAlone) {
   PickGrid& table = window_.PickTable();
   EXPECT_EQ(table.RowCount(), 5);  // the design state
   EXPECT_EQ(table.FixedRows(), 1);
   window_.InitPintList();
-  window_.AddPintRow(" 600519\t", kMaotaiGbk + "  ", "1685.20 ", "\r\n2011-01-01 09:30:00 ");
+  window_.AddPintRow("600519", kMaotaiGbk, "1685.20", "2011-01-01 09:30:00");
   window_.AddPintRow("", "", "", "");
   ASSERT_EQ(table.RowCount(), 3);
   EXPECT_EQ(table.FixedRows(), 0);
@@ -146,15 +146,13 @@ TEST_F(MainWindow, TableRowsAreTrimmedAndTheResetLeavesTheHeadingRowAlone) {
   EXPECT_EQ(table.RowCount(), 1);
 }
 
-TEST_F(MainWindow, BulletinBoxHoldsTwoTrimmedLinesPerBulletin) {
-  window_.AddDateInfo(" 2011-01-01 ", kStockGbk + "\r\n");
+TEST_F(MainWindow, BulletinBoxShowsTwoLinesPerBulletin) {
+  window_.AddDateInfo("2011-01-01", kStockGbk);
   window_.AddDateInfo("2011-01-02", "x");
-  EXPECT_EQ(window_.DateInfoText(), "2011-01-01\r\n" + kStockGbk + "\r\n2011-01-02\r\nx\r\n");
   wchar_t shown[64] = {};
   GetWindowTextW(window_.BulletinBox(), shown, 64);
   EXPECT_STREQ(shown, L"2011-01-01\r\n股票\r\n2011-01-02\r\nx");
   window_.ClearDateInfo();
-  EXPECT_EQ(window_.DateInfoText(), "");
   EXPECT_EQ(GetWindowTextLengthW(window_.BulletinBox()), 0);
 }
 
@@ -165,7 +163,6 @@ TEST_F(MainWindow, EnterInTheBulletinBoxMovesOnAndAddsNoLine) {
   SetFocus(window_.BulletinBox());
   PressEnter(window_.BulletinBox());
   EXPECT_EQ(GetFocus(), window_.PickTable().Handle());
-  EXPECT_EQ(window_.DateInfoText(), "2011-01-01\r\ntext\r\n");
   EXPECT_EQ(GetWindowTextLengthW(window_.BulletinBox()), 16);
 }
 

@@ -26,10 +26,9 @@ TFrmSLogin::TFrmSLogin(HWND owner) : dpi_(Dpi::OfScreen()) {
   dpi_ = Dpi::Of(Handle());
 
   LabName = std::make_unique<TextLabel>(POINT{50, 75}, 45, 15, kWhite, kFieldGround, slogin_texts::kName);
-  EdtName = std::make_unique<GbkEditBox>(Handle(), kNameId, 0, Rect(103, 73, 123, 23), dpi_, kBoxLimit);
+  EdtName = std::make_unique<SignInEditBox>(Handle(), kNameId, 0, Rect(103, 73, 123, 23), dpi_);
   LabPass = std::make_unique<TextLabel>(POINT{50, 109}, 38, 15, kWhite, kFieldGround, slogin_texts::kPass);
-  EdtPass =
-      std::make_unique<GbkEditBox>(Handle(), kPassId, ES_PASSWORD, Rect(103, 107, 123, 23), dpi_, kBoxLimit);
+  EdtPass = std::make_unique<SignInEditBox>(Handle(), kPassId, ES_PASSWORD, Rect(103, 107, 123, 23), dpi_);
   SendMessageW(EdtPass->Handle(), EM_SETPASSWORDCHAR, L'*', 0);
   CbSavePass = std::make_unique<ChildControl>(Handle(), L"BUTTON", WS_TABSTOP | BS_AUTOCHECKBOX, kSavePassId,
                                               Rect(50, 144, 97, 17), dpi_, slogin_texts::kSavePass);

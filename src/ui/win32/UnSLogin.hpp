@@ -16,7 +16,6 @@ namespace morvik::ui {
 class TFrmSLogin : public Wnd, public LoginDialogView {
  public:
   static constexpr SIZE kClientSize{337, 230};
-  static constexpr std::size_t kBoxLimit = 6;
 
   struct Events {
     std::function<void()> signInClicked = nullptr;  // SpeedButton1Click
@@ -61,9 +60,9 @@ class TFrmSLogin : public Wnd, public LoginDialogView {
 
   skin::Picture Image1;  // the background picture
   std::unique_ptr<TextLabel> LabName;
-  std::unique_ptr<GbkEditBox> EdtName;
+  std::unique_ptr<SignInEditBox> EdtName;
   std::unique_ptr<TextLabel> LabPass;
-  std::unique_ptr<GbkEditBox> EdtPass;
+  std::unique_ptr<SignInEditBox> EdtPass;
   std::unique_ptr<ChildControl> CbSavePass;
   std::unique_ptr<PictureButton> SpeedButton1;  // sign in
   std::unique_ptr<PictureButton> SpeedButton3;  // cancel

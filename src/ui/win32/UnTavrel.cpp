@@ -2,7 +2,6 @@
 
 #include <commctrl.h>
 
-#include "base/text.hpp"
 #include "ui/win32/gbk.hpp"
 
 namespace morvik::ui {
@@ -185,30 +184,20 @@ void TFrmTavrel::InitPintList() {
 
 void TFrmTavrel::AddPintRow(std::string_view code, std::string_view name, std::string_view price,
                             std::string_view time) {
-  sgPintList->AppendRow(
-      PickGrid::Row{FromGbk(Trim(code)), FromGbk(Trim(name)), FromGbk(Trim(price)), FromGbk(Trim(time))});
+  sgPintList->AppendRow(PickGrid::Row{FromGbk(code), FromGbk(name), FromGbk(price), FromGbk(time)});
 }
 
 void TFrmTavrel::AddDateInfo(std::string_view date, std::string_view text) {
-  dateLines_.push_back(Trim(date));
-  dateLines_.push_back(Trim(text));
-  std::wstring shown;
-  for (const std::string& line : dateLines_) {
-    if (!shown.empty()) shown += L"\r\n";
-    shown += FromGbk(line);
+  for (const std::string_view line : {date, text}) {
+    if (!bulletinShown_.empty()) bulletinShown_ += L"\r\n";
+    bulletinShown_ += FromGbk(line);
   }
-  MDateInfo->SetText(shown);
+  MDateInfo->SetText(bulletinShown_);
 }
 
 void TFrmTavrel::ClearDateInfo() {
-  dateLines_.clear();
+  bulletinShown_.clear();
   MDateInfo->SetText(L"");
-}
-
-std::string TFrmTavrel::DateInfoText() const {
-  std::string text;
-  for (const std::string& line : dateLines_) text += line + "\r\n";
-  return text;
 }
 
 TextLabel& TFrmTavrel::Target(Label label) {
@@ -380,7 +369,9 @@ LRESULT TFrmTavrel::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case kTrayMessage:
       // WMIconNotify: only a left-button press restores; there is no menu.
-      if (LOWORD(lParam) == WM_LBUTTONDOWN && events_.trayPressed) events_.trayPressed();
+      if (events_.trayMouse) {
+        events_.trayMouse(LOWORD(lParam) == WM_LBUTTONDOWN ? TrayMouse::LeftButtonDown : TrayMouse::Other);
+      }
       return 0;
     case WM_TIMER:
       if (events_.timer) events_.timer(wParam);

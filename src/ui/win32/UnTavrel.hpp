@@ -53,11 +53,11 @@ class TFrmTavrel : public Wnd, public MainView, public DesktopWindow {
   static constexpr UINT kTrayMessage = WM_USER + 108;
 
   struct Events {
-    std::function<void()> minimiseClicked = nullptr;  // SpeedButton1Click
-    std::function<void()> trayPressed = nullptr;      // WMIconNotify with a left-button press
-    std::function<void()> activated = nullptr;        // on screen first, or the focus received
-    std::function<void()> closed = nullptr;           // "退出" or any other closing
-    std::function<void(UINT_PTR)> timer = nullptr;    // WM_TIMER of one of the window's timers
+    std::function<void()> minimiseClicked = nullptr;     // SpeedButton1Click
+    std::function<void(TrayMouse)> trayMouse = nullptr;  // WMIconNotify: a mouse message on the icon
+    std::function<void()> activated = nullptr;           // on screen first, or the focus received
+    std::function<void()> closed = nullptr;              // "退出" or any other closing
+    std::function<void(UINT_PTR)> timer = nullptr;       // WM_TIMER of one of the window's timers
   };
 
   explicit TFrmTavrel(ApplicationWindow& application);
@@ -73,7 +73,6 @@ class TFrmTavrel : public Wnd, public MainView, public DesktopWindow {
                   std::string_view time) override;
   void AddDateInfo(std::string_view date, std::string_view text) override;
   void ClearDateInfo() override;
-  std::string DateInfoText() const override;
   void SetLabel(Label label, std::string_view text) override;
 
   // DesktopWindow
@@ -132,7 +131,7 @@ class TFrmTavrel : public Wnd, public MainView, public DesktopWindow {
   HWND tooltip_ = nullptr;
   ButtonPresses presses_;
   bool dragArmed_ = false;
-  std::vector<std::string> dateLines_;  // MDateInfo's lines, as GBK bytes
+  std::wstring bulletinShown_;  // what MDateInfo shows
   NOTIFYICONDATAW IconData{};
   HICON TrayIcon = nullptr;
   bool trayIconAdded_ = false;

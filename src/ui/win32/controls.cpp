@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "link/login.hpp"
 #include "ui/win32/gbk.hpp"
 
 namespace morvik::ui {
@@ -112,33 +113,28 @@ std::wstring ChildControl::Text() const {
 
 void ChildControl::SetText(std::wstring_view text) { SetWindowTextW(hwnd_, std::wstring(text).c_str()); }
 
-GbkEditBox::GbkEditBox(HWND parent, int id, DWORD extraStyle, RECT layoutRect, Dpi dpi, std::size_t byteLimit)
-    : ChildControl(parent, L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL | extraStyle, id, layoutRect, dpi),
-      byteLimit_(byteLimit) {}
+SignInEditBox::SignInEditBox(HWND parent, int id, DWORD extraStyle, RECT layoutRect, Dpi dpi)
+    : ChildControl(parent, L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL | extraStyle, id, layoutRect, dpi) {}
 
-void GbkEditBox::SetText(std::wstring_view text) {
+void SignInEditBox::SetText(std::wstring_view text) {
   settingText_ = true;
   ChildControl::SetText(text);
   settingText_ = false;
-  accepted_ = text;
 }
 
-void GbkEditBox::OnUpdate() {
+void SignInEditBox::OnUpdate() {
   if (settingText_) return;
-  std::wstring text = Text();
-  if (ToGbk(text).size() <= byteLimit_) {
-    accepted_ = std::move(text);
-    return;
-  }
-  // What was just typed or pasted does not fit: the box keeps what it had.
+  const std::wstring text = Text();
+  const std::string gbk = ToGbk(text);
+  if (gbk.size() <= kCredentialLength) return;
   DWORD caret = 0;
   SendMessageW(Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&caret), 0);
-  const std::size_t added = text.size() - std::min(text.size(), accepted_.size());
-  const DWORD back = static_cast<DWORD>(std::min<std::size_t>(caret, added));
-  settingText_ = true;
-  ChildControl::SetText(accepted_);
-  settingText_ = false;
-  SendMessageW(Handle(), EM_SETSEL, caret - back, caret - back);
+  const BoxText fitted = FitSignInBox(
+      gbk, ToGbk(std::wstring_view(text).substr(0, std::min<std::size_t>(caret, text.size()))).size());
+  const auto fittedCaret =
+      static_cast<WPARAM>(FromGbk(std::string_view(fitted.text).substr(0, fitted.caret)).size());
+  SetText(FromGbk(fitted.text));
+  SendMessageW(Handle(), EM_SETSEL, fittedCaret, static_cast<LPARAM>(fittedCaret));
   MessageBeep(MB_OK);
 }
 

@@ -112,19 +112,17 @@ class ChildControl {
   Font font_;
 };
 
-// An edit box whose length limit counts GBK bytes, as an ANSI edit box's
-// does: typing or pasting past it is refused. Text put in by the program is
-// shown whole.
-class GbkEditBox : public ChildControl {
+// A sign-in box: what typing or pasting puts in is cut by the sign-in's own
+// limit (FitSignInBox), on GBK bytes as an ANSI edit box counts them. Text
+// put in by the program is shown whole.
+class SignInEditBox : public ChildControl {
  public:
-  GbkEditBox(HWND parent, int id, DWORD extraStyle, RECT layoutRect, Dpi dpi, std::size_t byteLimit);
+  SignInEditBox(HWND parent, int id, DWORD extraStyle, RECT layoutRect, Dpi dpi);
   // The form passes every EN_UPDATE of this box here.
   void OnUpdate();
   void SetText(std::wstring_view text);
 
  private:
-  std::size_t byteLimit_;
-  std::wstring accepted_;
   bool settingText_ = false;
 };
 

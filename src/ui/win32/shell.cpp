@@ -19,14 +19,7 @@ Shell::Shell(ShellPorts ports, std::string programFolder)
                                    std::move(programFolder));
   window_->SetEvents(TFrmTavrel::Events{
       .minimiseClicked = [this] { RunHandler([this] { core_->application().Minimize(); }); },
-      .trayPressed =
-          [this] {
-            try {
-              core_->application().Restore();
-            } catch (const std::exception&) {
-              // The icon's handler swallows its errors.
-            }
-          },
+      .trayMouse = [this](TrayMouse message) { core_->application().WMIconNotify(message); },
       .activated = [this] { RunHandler([this] { core_->FormActivate(); }); },
       .closed = [] { PostQuitMessage(0); },
       .timer =
@@ -39,8 +32,8 @@ Shell::Shell(ShellPorts ports, std::string programFolder)
   // Minimised or restored from the taskbar, the window goes to the tray and
   // back like from its own button and its icon.
   application_.SetEvents(ApplicationWindow::Events{
-      .minimised = [this] { RunHandler([this] { core_->application().Minimize(); }); },
-      .restored = [this] { RunHandler([this] { core_->application().Restore(); }); },
+      .minimised = [this] { RunHandler([this] { core_->application().DesktopMinimized(); }); },
+      .restored = [this] { RunHandler([this] { core_->application().DesktopRestored(); }); },
       .closeRequested = [this] { PostMessageW(window_->Handle(), WM_CLOSE, 0, 0); },
   });
 }
@@ -50,8 +43,8 @@ Shell::~Shell() = default;
 void Shell::Create() {
   RunHandler([this] { core_->FormCreate(); });
   dialog_ = std::make_unique<TFrmSLogin>(application_.Handle());
-  login_ = std::make_unique<LoginExchange>(*dialog_, messages_, ports_.socket, *window_, core_->session(),
-                                           core_->SettingsPath());
+  login_ = std::make_unique<LoginExchange>(*dialog_, messages_, ports_.socket, core_->content(),
+                                           core_->session(), core_->SettingsPath());
   dialog_->SetEvents(TFrmSLogin::Events{
       .signInClicked = [this] { RunHandler([this] { login_->SpeedButton1Click(); }); },
       .cancelClicked = [this] { RunHandler([this] { login_->SpeedButton3Click(); }); },

@@ -49,15 +49,14 @@ void Win32MessageBoxes::ShowMessage(std::string_view text, std::string_view capt
   MessageBoxW(MessageOwner(fallbackOwner_), FromGbk(text).c_str(), FromGbk(caption).c_str(), MB_OK);
 }
 
-void WindowTimer::SetEnabled(bool enabled) {
-  // Switching a running timer on does not restart its count.
-  if (enabled == enabled_) return;
-  enabled_ = enabled;
-  if (enabled) {
-    SetTimer(window_, id_, intervalMs_, nullptr);
-  } else {
-    KillTimer(window_, id_);
-  }
+void WindowTimer::Start() {
+  enabled_ = true;
+  SetTimer(window_, id_, intervalMs_, nullptr);
+}
+
+void WindowTimer::Stop() {
+  enabled_ = false;
+  KillTimer(window_, id_);
 }
 
 void WindowTimer::Fire() {

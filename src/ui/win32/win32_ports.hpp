@@ -40,10 +40,13 @@ class WindowTimer : public Timer {
   WindowTimer(const WindowTimer&) = delete;
   WindowTimer& operator=(const WindowTimer&) = delete;
 
-  void SetEnabled(bool enabled) override;
   bool Enabled() const override { return enabled_; }
   UINT_PTR Id() const { return id_; }
   void Fire();
+
+ protected:
+  void Start() override;
+  void Stop() override;
 
  private:
   HWND window_;
