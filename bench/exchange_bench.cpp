@@ -11,8 +11,8 @@
 #include <map>
 #include <string>
 
-#include "loopback_server.hpp"
 #include "platform/tcp_client_socket.hpp"
+#include "support/loopback_server.hpp"
 
 namespace {
 

@@ -1,14 +1,8 @@
 // The sign-in and the clock setting over a real TCP connection to a server
 // on the loopback address.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <string>
-#include <thread>
 
 #include "base/texts.hpp"
 #include "link/clock_sync.hpp"
@@ -19,6 +13,7 @@
 #include "platform/ini_file.hpp"
 #include "platform/tcp_client_socket.hpp"
 #include "support/fakes.hpp"
+#include "support/loopback_server.hpp"
 #include "support/temp_folder.hpp"
 
 namespace morvik {
@@ -28,71 +23,21 @@ using testing::FakeClock;
 using testing::FakeLoginDialog;
 using testing::FakeMainView;
 using testing::FakeMessageBoxes;
+using testing::LoopbackServer;
 using testing::TempFolder;
 
 constexpr int kGiveUpMs = 5000;  // only reached when the client never comes
 
-int LoopbackListener(int& port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = 0;
-  socklen_t length = sizeof address;
-  if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      ::listen(fd, 4) != 0 || ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-    throw std::runtime_error("no loopback listener");
-  }
-  port = ntohs(address.sin_port);
-  return fd;
+// Answers each connection with the reply text in a 300-byte frame.
+LoopbackServer::Behaviour Answering(const std::string& replyText) {
+  return LoopbackServer::Replying({LoopbackServer::Frame(replyText)});
 }
 
-// Answers one connection: reads the 300-byte request frame, sends the reply
-// text in a 300-byte frame and closes.
-class OneShotServer {
- public:
-  explicit OneShotServer(std::string replyText) : listener_(LoopbackListener(port_)) {
-    thread_ = std::thread([this, reply = std::move(replyText)] { Serve(reply); });
-  }
-  ~OneShotServer() {
-    Finish();
-    ::close(listener_);
-  }
-  int Port() const { return port_; }
-  // The request frame as received, once the exchange is over.
-  const std::string& Request() {
-    Finish();
-    return request_;
-  }
-
- private:
-  void Finish() {
-    if (thread_.joinable()) thread_.join();
-  }
-  void Serve(const std::string& reply) {
-    pollfd waiting{listener_, POLLIN, 0};
-    if (::poll(&waiting, 1, kGiveUpMs) != 1) return;
-    const int connection = ::accept(listener_, nullptr, nullptr);
-    if (connection < 0) return;
-    char buffer[kFrameSize];
-    while (request_.size() < kFrameSize) {
-      pollfd readable{connection, POLLIN, 0};
-      if (::poll(&readable, 1, kGiveUpMs) != 1) break;
-      const ssize_t got = ::recv(connection, buffer, kFrameSize - request_.size(), 0);
-      if (got <= 0) break;
-      request_.append(buffer, static_cast<std::size_t>(got));
-    }
-    std::string frame(kFrameSize, '\0');
-    frame.replace(0, reply.size(), reply);
-    (void)!::send(connection, frame.data(), frame.size(), MSG_NOSIGNAL);
-    ::close(connection);
-  }
-
-  int port_ = 0;
-  int listener_;
-  std::string request_;
-  std::thread thread_;
-};
+// The request frame the server received on its one connection.
+std::string RequestReceived(LoopbackServer& server) {
+  const auto served = server.WaitServed(1, kGiveUpMs);
+  return served.empty() ? std::string() : served[0].request;
+}
 
 class LoopbackSignIn : public ::testing::Test {
  protected:
@@ -116,16 +61,16 @@ class LoopbackSignIn : public ::testing::Test {
 
 TEST_F(LoopbackSignIn, SignsInThenSetsTheClockFromTheServer) {
   {
-    OneShotServer server(
-        "73010"
-        "2011-12-31 23:59:59");
+    LoopbackServer server(
+        Answering("73010"
+                  "2011-12-31 23:59:59"));
     PointSettingsAt(server.Port());
     dialog.name = "123456";
     dialog.pass = "abcdef";
 
     login.SpeedButton1Click();
 
-    EXPECT_EQ(server.Request(), "7301123456abcdef016" + std::string(281, '\0'));
+    EXPECT_EQ(RequestReceived(server), "7301123456abcdef016" + std::string(281, '\0'));
   }
   EXPECT_EQ(dialog.tag, kSignedInTag);
   EXPECT_EQ(view.LabelText(Label::End), std::string(texts::kExpiryPrefix) + "2011-12-31 23:59:59");
@@ -135,19 +80,22 @@ TEST_F(LoopbackSignIn, SignsInThenSetsTheClockFromTheServer) {
             "2011-01-01 23:59:59");
   EXPECT_TRUE(messages.shown.empty());
 
-  OneShotServer timeServer(
-      "7304"
-      "2099-01-01 12:34:56");
+  LoopbackServer timeServer(
+      Answering("7304"
+                "2099-01-01 12:34:56"));
   socket.SetPort(timeServer.Port());
   SynchroniseClock(session.useInfo, socket, clock, messages);
-  EXPECT_EQ(timeServer.Request().substr(0, 20), std::string("7304123456abcdef016") + '\0');
+  EXPECT_EQ(RequestReceived(timeServer).substr(0, 20), std::string("7304123456abcdef016") + '\0');
   ASSERT_EQ(clock.setTo.size(), 1u);
   EXPECT_EQ(FormatDateTime(clock.setTo[0]), "2099-01-01 04:10:05");
 }
 
 TEST_F(LoopbackSignIn, NobodyListeningIsTheUnreachableMessage) {
   int port = 0;
-  ::close(LoopbackListener(port));  // a port that was free a moment ago
+  {
+    LoopbackServer gone(LoopbackServer::Failing(LoopbackServer::Mode::Close));
+    port = gone.Port();  // a port that was free a moment ago
+  }
   PointSettingsAt(port);
   dialog.name = "123456";
   dialog.pass = "abcdef";

@@ -1,180 +1,24 @@
 #include "platform/ini_file.hpp"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
+#include <string>
 
-#include "support/gbk.hpp"
-#include "support/restricted_process.hpp"
+#include "private_profile_cases.hpp"
 #include "support/temp_folder.hpp"
 
 namespace morvik {
 namespace {
 
-using testing::Gbk;
-using testing::Outcome;
-using testing::ReadOnlyFolder;
-using testing::RunAsOrdinaryUser;
+using testing::kServer;
 using testing::TempFolder;
-
-// The bytes of a file in UTF-16LE with its byte-order mark. A hexadecimal
-// escape gives any code unit, a lone surrogate included.
-std::string Utf16LeFile(std::u16string_view text) {
-  std::string bytes = "\xFF\xFE";
-  for (const char16_t unit : text) {
-    bytes += static_cast<char>(unit & 0xFF);
-    bytes += static_cast<char>(unit >> 8);
-  }
-  return bytes;
-}
-
-ino_t InodeOf(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
-}
-
-struct ReadCase {
-  const char* name;
-  std::string content;
-  std::string section;
-  std::string key;
-  std::string expected;
-};
-
-class IniReadTest : public ::testing::TestWithParam<ReadCase> {};
-
-TEST_P(IniReadTest, ReadsValue) {
-  TempFolder folder;
-  const std::string path = folder.PathOf("Stocksoft.ini");
-  folder.Write("Stocksoft.ini", GetParam().content);
-  EXPECT_EQ(IniFile(path).ReadString(GetParam().section, GetParam().key), GetParam().expected);
-}
-
-const std::string kServer = "[ServerIp]\r\nip_address=127.0.0.1\r\nServerPort=1898\r\n";
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, IniReadTest,
-    ::testing::Values(
-        ReadCase{"Plain", kServer, "ServerIp", "ServerPort", "1898"},
-        ReadCase{"NamesIgnoreCase", kServer, "SERVERIP", "IP_Address", "127.0.0.1"},
-        ReadCase{"MissingSection", kServer, "OperatorInfo", "OperId", ""},
-        ReadCase{"MissingKey", kServer, "ServerIp", "OperId", ""},
-        ReadCase{"KeyOfAnotherSection", "[A]\nx=1\n[B]\ny=2\n", "A", "y", ""},
-        ReadCase{"LfEndings", "[A]\nx=1\n", "A", "x", "1"},
-        ReadCase{"LastLineWithoutEnding", "[A]\r\nx=1", "A", "x", "1"},
-        ReadCase{"BlanksAroundEverything", "  [ A ]  \r\n\t key \t=  v a l \t\r\n", "A", "key", "v a l"},
-        ReadCase{"EmptyValue", "[A]\r\nx=\r\n", "A", "x", ""},
-        ReadCase{"EqualsInValue", "[A]\r\nx=a=b\r\n", "A", "x", "a=b"},
-        ReadCase{"FirstSectionWins", "[A]\r\nx=1\r\n[a]\r\nx=2\r\n", "A", "x", "1"},
-        ReadCase{"FirstKeyWins", "[A]\r\nx=1\r\nX=2\r\n", "A", "x", "1"},
-        ReadCase{"CommentIsNoKey", "[A]\r\n;x=1\r\n", "A", ";x", ""},
-        ReadCase{"LineWithoutEquals", "[A]\r\nx\r\nx=3\r\n", "A", "x", "3"},
-        ReadCase{"KeyBeforeAnySection", "x=1\r\n[A]\r\n", "A", "x", ""},
-        ReadCase{"GbkPassesThrough", "[A]\r\nname=" + Gbk("隔日仓位控制") + "\r\n", "A", "name",
-                 Gbk("隔日仓位控制")},
-        ReadCase{"LongValueCut", "[A]\r\nx=" + std::string(3000, '7') + "\r\n", "A", "x",
-                 std::string(2047, '7')},
-        ReadCase{"NulInFile", std::string("[A]\r\nx=1\0\r\n", 11), "A", "x", std::string("1\0", 2)},
-        ReadCase{"DoubleQuotesDropped", "[ServerIp]\r\nip_address=\"127.0.0.1\"\r\n", "ServerIp",
-                 "ip_address", "127.0.0.1"},
-        ReadCase{"SingleQuotesDroppedBlanksInsideKept", "[A]\r\nx = ' a b ' \r\n", "A", "x", " a b "},
-        ReadCase{"OnlyTheOuterPairDropped", "[A]\r\nx=\"\"a\"\"\r\n", "A", "x", "\"a\""},
-        ReadCase{"EmptyQuotes", "[A]\r\nx=\"\"\r\n", "A", "x", ""},
-        ReadCase{"UnmatchedQuotesKept", "[A]\r\nx=\"a'\r\n", "A", "x", "\"a'"},
-        ReadCase{"LoneQuoteKept", "[A]\r\nx=\"\r\n", "A", "x", "\""},
-        ReadCase{"InnerQuotesKept", "[A]\r\nx=a \"b\"\r\n", "A", "x", "a \"b\""},
-        ReadCase{"CrOnlyLines", "[A]\rx=1\ry=2\r[B]\rz=3\r", "A", "y", "2"},
-        ReadCase{"CrOnlyLinesLaterSection", "[A]\rx=1\r[B]\rz=3", "B", "z", "3"},
-        ReadCase{"BlanksAroundNamesAskedFor", kServer, " ServerIp\t", "\t ServerPort ", "1898"},
-        ReadCase{"Utf8MarkIsPartOfTheFirstLine", "\xEF\xBB\xBF[A]\r\nx=1\r\n", "A", "x", ""},
-        ReadCase{"Utf16TextWithoutItsMarkIsBytes", std::string("[\0A\0]\0\r\0\n\0x\0=\0001\0", 16), "A", "x",
-                 ""}),
-    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(IniFile, MissingFileReadsEmptyAndIsNotCreated) {
   TempFolder folder;
   const std::string path = folder.PathOf("Stocksoft.ini");
   EXPECT_EQ(IniFile(path).ReadString("ServerIp", "ip_address"), "");
-  EXPECT_FALSE(std::filesystem::exists(path));
-}
-
-struct WriteCase {
-  const char* name;
-  std::string before;
-  std::string section;
-  std::string key;
-  std::string value;
-  std::string after;
-};
-
-class IniWriteTest : public ::testing::TestWithParam<WriteCase> {};
-
-TEST_P(IniWriteTest, KeepsEveryOtherLine) {
-  TempFolder folder;
-  const std::string path = folder.PathOf("Stocksoft.ini");
-  folder.Write("Stocksoft.ini", GetParam().before);
-  IniFile file(path);
-  file.WriteString(GetParam().section, GetParam().key, GetParam().value);
-  EXPECT_EQ(folder.Read("Stocksoft.ini"), GetParam().after);
-  EXPECT_EQ(file.ReadString(GetParam().section, GetParam().key), GetParam().value);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, IniWriteTest,
-    ::testing::Values(
-        WriteCase{"ReplaceValue", "; servers\r\n[ServerIp]\r\nip_address=1.2.3.4\r\nServerPort=1898\r\n",
-                  "ServerIp", "ip_address", "127.0.0.1",
-                  "; servers\r\n[ServerIp]\r\nip_address=127.0.0.1\r\nServerPort=1898\r\n"},
-        WriteCase{"ReplaceKeepsKeySpellingAndLfEnding", "[TempUse]\nRevCount = 07\n", "tempuse", "revcount",
-                  "00", "[TempUse]\nRevCount =00\n"},
-        WriteCase{"NewKeyAfterLastLineOfSection", "[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n", "A", "z", "3",
-                  "[A]\r\nx=1\r\nz=3\r\n\r\n[B]\r\ny=2\r\n"},
-        WriteCase{"NewKeyInSectionWithoutLineEnd", "[A]", "A", "z", "3", "[A]\r\nz=3\r\n"},
-        WriteCase{"NewSectionAtEnd", "[ServerIp]\nip_address=127.0.0.1", "TempUse", "RevCount", "00",
-                  "[ServerIp]\nip_address=127.0.0.1\r\n[TempUse]\r\nRevCount=00\r\n"},
-        WriteCase{"LastLineEndingInBareCr", "[A]\r\nx=1\r", "B", "y", "2", "[A]\r\nx=1\r\n[B]\r\ny=2\r\n"},
-        WriteCase{"EmptyFile", "", "OperatorInfo", "OperPass", "", "[OperatorInfo]\r\nOperPass=\r\n"},
-        WriteCase{"BlanksAroundNamesIgnored", "[A]\r\nx=0\r\n", " A\t", " x ", "1", "[A]\r\nx=1\r\n"},
-        WriteCase{"NewSectionAndKeyWithoutTheirBlanks", "", " B ", "\ty", "2", "[B]\r\ny=2\r\n"},
-        WriteCase{"CrOnlyLinesReplace", "[A]\rx=1\r[B]\ry=2\r", "A", "x", "3", "[A]\rx=3\r[B]\ry=2\r"},
-        WriteCase{"CrOnlyLinesNewKeyInItsSection", "[A]\rx=1\r[B]\ry=2\r", "A", "z", "3",
-                  "[A]\rx=1\r\nz=3\r\n[B]\ry=2\r"},
-        WriteCase{"GbkValueAndOtherBytesKept", "\xB8\xF4=\xC8\xD5\r\n[A]\r\nx=1\r\n", "A", "x", Gbk("仓位"),
-                  "\xB8\xF4=\xC8\xD5\r\n[A]\r\nx=" + Gbk("仓位") + "\r\n"}),
-    [](const auto& test) { return std::string(test.param.name); });
-
-TEST(IniFile, CreatesMissingFileOwnerOnly) {
-  TempFolder folder;
-  const std::string path = folder.PathOf("Stocksoft.ini");
-  IniFile(path).WriteString("TempUse", "TempDate", "2011-01-01 23:59:59");
-  EXPECT_EQ(folder.Read("Stocksoft.ini"), "[TempUse]\r\nTempDate=2011-01-01 23:59:59\r\n");
-  struct stat info {};
-  ASSERT_EQ(::stat(path.c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0600u);
-}
-
-TEST(IniFile, ExistingFileKeepsItsModeAndNoTempFileRemains) {
-  TempFolder folder;
-  const std::string path = folder.PathOf("Stocksoft.ini");
-  folder.Write("Stocksoft.ini", kServer);
-  ::chmod(path.c_str(), 0644);
-  IniFile(path).WriteString("ServerIp", "ServerPort", "2000");
-  struct stat info {};
-  ASSERT_EQ(::stat(path.c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0644u);
-  EXPECT_EQ(folder.EntryCount(), 1u);
-}
-
-TEST(IniFile, WritesThroughALink) {
-  TempFolder folder;
-  const std::string real = folder.PathOf("real.ini");
-  const std::string link = folder.PathOf("Stocksoft.ini");
-  folder.Write("real.ini", kServer);
-  std::filesystem::create_symlink(real, link);
-  IniFile(link).WriteString("ServerIp", "ServerPort", "2000");
-  EXPECT_TRUE(std::filesystem::is_symlink(link));
-  EXPECT_EQ(IniFile(real).ReadString("ServerIp", "ServerPort"), "2000");
+  EXPECT_FALSE(folder.Has("Stocksoft.ini"));
 }
 
 TEST(IniFile, LineBreakEndsAWrittenValue) {
@@ -204,116 +48,10 @@ TEST(IniFile, FailedWriteRaisesAndLeavesOldFileWhole) {
 
   const std::string path = folder.PathOf("other.ini");
   folder.Write("other.ini", kServer);
-  {
-    testing::FileSizeLimit limit(kServer.size() + 10);  // a disk that fills up
-    EXPECT_THROW(IniFile(path).WriteString("OperatorInfo", "OperPass", std::string(100, 'F')),
-                 EIniFileException);
-  }
   EXPECT_THROW(IniFile(path).WriteString("A\r\n", "x", "1"), EIniFileException);
   EXPECT_THROW(IniFile(path).WriteString("A", "x=y", "1"), EIniFileException);
   EXPECT_EQ(folder.Read("other.ini"), kServer);
   EXPECT_EQ(folder.EntryCount(), 2u);  // and no temporary file left
-}
-
-TEST(IniFile, AUtf16FileIsReadInTheCodePage) {
-  TempFolder folder;
-  const std::string path = folder.PathOf("Stocksoft.ini");
-  // A character GBK cannot hold, and a broken one, each read as '?'.
-  folder.Write("Stocksoft.ini", Utf16LeFile(u"[ServerIp]\r\nip_address = \"127.0.0.1\"\rServerPort=1898\n"
-                                            u"[A]\r\nname=仓位😀\xD800x\r\n"));
-  const IniFile file(path);
-  EXPECT_EQ(file.ReadString("ServerIp", "ip_address"), "127.0.0.1");
-  EXPECT_EQ(file.ReadString("serverip", "ServerPort"), "1898");
-  EXPECT_EQ(file.ReadString("A", "name"), Gbk("仓位") + "??x");
-  EXPECT_EQ(file.ReadString("A", "other"), "");
-}
-
-TEST(IniFile, AUtf16FileIsWrittenBackInUtf16WithEveryCharacterKept) {
-  TempFolder folder;
-  const std::string path = folder.PathOf("Stocksoft.ini");
-  const std::u16string before = u"; 说明 😀\r\n[ServerIp]\r\nip_address=127.0.0.1\r\n[A]\r\nname=x\r\n";
-  folder.Write("Stocksoft.ini", Utf16LeFile(before));
-  IniFile file(path);
-
-  file.WriteString("TempUse", "RevCount", "00");
-  file.WriteString("A", "name", Gbk("仓位"));
-
-  EXPECT_EQ(folder.Read("Stocksoft.ini"),
-            Utf16LeFile(u"; 说明 😀\r\n[ServerIp]\r\nip_address=127.0.0.1\r\n[A]\r\nname=仓位\r\n"
-                        u"[TempUse]\r\nRevCount=00\r\n"));
-  EXPECT_EQ(file.ReadString("A", "name"), Gbk("仓位"));
-}
-
-TEST(IniFile, AUtf16FileThatCannotBeWrittenWithoutLossIsLeftAsItIs) {
-  struct Case {
-    const char* name;
-    std::string content;
-    std::string value;
-  };
-  for (const Case& c : {Case{"BrokenCharacterInTheFile", Utf16LeFile(u"[A]\r\nx=\xDC00\r\n"), "1"},
-                        Case{"HalfACodeUnitAtTheEnd", Utf16LeFile(u"[A]\r\nx=1\r\n") + "\n", "1"},
-                        Case{"ValueThatIsNoGbk", Utf16LeFile(u"[A]\r\nx=1\r\n"), "\x80\xFF"}}) {
-    TempFolder folder;
-    const std::string path = folder.PathOf("Stocksoft.ini");
-    folder.Write("Stocksoft.ini", c.content);
-    EXPECT_THROW(IniFile(path).WriteString("A", "y", c.value), EIniFileException) << c.name;
-    EXPECT_EQ(folder.Read("Stocksoft.ini"), c.content) << c.name;
-  }
-}
-
-TEST(IniFile, AReadOnlyFileIsNotWrittenWhoeverRunsTheProgram) {
-  for (const bool asOrdinaryUser : {false, true}) {
-    SCOPED_TRACE(asOrdinaryUser ? "ordinary user" : "this process");
-    TempFolder folder;
-    const std::string path = folder.PathOf("Stocksoft.ini");
-    folder.Write("Stocksoft.ini", kServer);
-    const auto user = testing::TheOrdinaryUser();
-    ASSERT_EQ(::chown(folder.Path().c_str(), user.uid, user.gid), 0);
-    ASSERT_EQ(::chown(path.c_str(), user.uid, user.gid), 0);
-    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
-    const ino_t inode = InodeOf(path);
-
-    if (asOrdinaryUser) {
-      EXPECT_EQ(RunAsOrdinaryUser([&] { IniFile(path).WriteString("TempUse", "RevCount", "00"); }),
-                Outcome::kRaised);
-    } else {
-      try {
-        IniFile(path).WriteString("TempUse", "RevCount", "00");
-        ADD_FAILURE() << "no error";
-      } catch (const EIniFileException& error) {
-        EXPECT_EQ(error.Message(), "Unable to write to " + path);
-      }
-    }
-    EXPECT_EQ(folder.Read("Stocksoft.ini"), kServer);
-    EXPECT_EQ(InodeOf(path), inode);
-    EXPECT_EQ(IniFile(path).ReadString("ServerIp", "ServerPort"), "1898");
-  }
-}
-
-TEST(IniFile, AWritableFileInAFolderThatTakesNoNewFileIsWrittenInPlace) {
-  TempFolder folder;
-  const ReadOnlyFolder app(folder, "Stocksoft.ini", kServer);
-  EXPECT_EQ(RunAsOrdinaryUser([&] {
-              IniFile file(app.FilePath());
-              file.WriteString("TempUse", "TempDate", "2011-01-06 23:59:59");
-              file.WriteString("OperatorInfo", "OperId", "A1B2");
-            }),
-            Outcome::kDone);
-  EXPECT_EQ(folder.Read("app/Stocksoft.ini"),
-            kServer + "[TempUse]\r\nTempDate=2011-01-06 23:59:59\r\n[OperatorInfo]\r\nOperId=A1B2\r\n");
-  const std::string written = folder.Read("app/Stocksoft.ini");
-
-  // A full disk stops the rewrite part-way: the old text is put back.
-  EXPECT_EQ(RunAsOrdinaryUser([&] {
-              testing::FileSizeLimit limit(written.size() + 10);
-              IniFile(app.FilePath()).WriteString("OperatorInfo", "OperPass", std::string(100, 'F'));
-            }),
-            Outcome::kRaised);
-  EXPECT_EQ(folder.Read("app/Stocksoft.ini"), written);
-
-  // A settings file that is not there cannot be made there.
-  EXPECT_EQ(RunAsOrdinaryUser([&] { IniFile(app.Path() + "other.ini").WriteString("A", "x", "1"); }),
-            Outcome::kRaised);
 }
 
 }  // namespace

@@ -1,15 +1,12 @@
 #include "platform/tcp_client_socket.hpp"
 
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <thread>
 #include <vector>
 
-#include "loopback_server.hpp"
+#include "support/loopback_server.hpp"
 
 namespace morvik {
 namespace {
@@ -117,8 +114,12 @@ TEST(TcpClientSocket, WriteOnResetConnectionRaisesSocketErrorAndCloses) {
     FAIL() << "no error";
   } catch (const ESocketError& error) {
     const std::string text = error.Message();
-    EXPECT_TRUE(text == "Write error 104, Connection reset by peer" || text == "Write error 32, Broken pipe")
-        << text;
+    const bool posixReset =
+        text == "Write error 104, Connection reset by peer" || text == "Write error 32, Broken pipe";
+    // WinSock's description is in the system's language.
+    const bool winsockReset =
+        text.starts_with("Write error 10054, ") || text.starts_with("Write error 10053, ");
+    EXPECT_TRUE(posixReset || winsockReset) << text;
   }
   // The connection is closed already; another exchange on it fails the same way.
   EXPECT_THROW(connection->Exchange(kLogin, 100), ESocketError);

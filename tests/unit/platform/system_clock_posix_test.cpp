@@ -1,5 +1,3 @@
-#include "platform/system_clock.hpp"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -7,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/posix/posix_time.hpp"
+#include "platform/system_clock.hpp"
 #include "support/temp_folder.hpp"
 
 namespace morvik {
