@@ -47,7 +47,7 @@ TEST_F(JournalFilesWin32, AnAppendAfterATornLastLineStartsANewLine) {
       {"", "x\r\n"},
       {"a\r\n", "a\r\nx\r\n"},
       {"a", "a\r\nx\r\n"},
-      {"a\r", "a\r\nx\r\n"},
+      {"a\r", "a\rx\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.before);

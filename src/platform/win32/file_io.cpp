@@ -104,10 +104,11 @@ std::optional<char> LastByte(HANDLE file, std::int64_t size) {
 }
 
 // What a torn last line needs so that the next record starts a line of its
-// own.
+// own. A lone CR or LF already ends a line for the loads and the purges, and
+// the Linux client adds nothing after it: the bytes stay the same on both.
 std::string_view LineCompletion(std::optional<char> lastByte) {
-  if (!lastByte || *lastByte == '\n') return {};
-  return *lastByte == '\r' ? "\n" : "\r\n";
+  if (!lastByte || *lastByte == '\n' || *lastByte == '\r') return {};
+  return "\r\n";
 }
 
 // A name in the file's folder that no other writer picks: the file's own
