@@ -29,4 +29,16 @@ std::string ErrorReportText(std::string_view message) {
   return text;
 }
 
+bool RunReportingErrors(const std::function<void()>& handler,
+                        const std::function<void(std::string_view message)>& report) {
+  try {
+    handler();
+    return true;
+  } catch (const std::exception& error) {
+    // Our own errors carry their message as what() too.
+    report(error.what());
+  }
+  return false;
+}
+
 }  // namespace morvik

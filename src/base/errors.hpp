@@ -4,6 +4,7 @@
 #pragma once
 
 #include <exception>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -53,5 +54,11 @@ int StrToInt(std::string_view text);
 // The text of the default error report: the message, followed by a full stop
 // when its last byte sorts after '.'.
 std::string ErrorReportText(std::string_view message);
+
+// Runs one event handler as the event loop does: an error that leaves it goes
+// to report (the shell's default error report) with its message, and the
+// program goes on with the next event. Returns whether the handler finished.
+bool RunReportingErrors(const std::function<void()>& handler,
+                        const std::function<void(std::string_view message)>& report);
 
 }  // namespace morvik

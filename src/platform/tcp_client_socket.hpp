@@ -1,5 +1,6 @@
-// The client socket CSocket on POSIX sockets: a blocking TCP connection to a
-// dotted-decimal IPv4 address, opened for one exchange and closed after it.
+// The client socket CSocket: a blocking TCP connection to a dotted-decimal
+// IPv4 address, opened for one exchange and closed after it (POSIX sockets on
+// Linux, WinSock on Windows). The frame's own rules are shared by both.
 #pragma once
 
 #include <memory>
@@ -15,6 +16,13 @@ inline constexpr std::size_t kFrameSize = 300;
 // The 300-byte request frame: the text, then NUL bytes. A text that would
 // leave no room for its terminating NUL is cut at 299 bytes.
 std::string BuildRequestFrame(std::string_view requestText);
+
+// Whether the bytes received so far are the whole reply: its NUL is there,
+// or all 300 bytes are.
+bool IsWholeReply(std::string_view received);
+
+// The reply text: what was received, up to its first NUL.
+std::string ReplyText(std::string_view received);
 
 class TcpClientSocket : public ClientSocket {
  public:

@@ -46,10 +46,6 @@ bool WaitReadable(int fd, SteadyClock::time_point deadline) {
 }
 
 // The reply has its terminating NUL or all its 300 bytes.
-bool IsWhole(const char* buffer, std::size_t filled) {
-  return filled == kFrameSize || std::memchr(buffer, '\0', filled) != nullptr;
-}
-
 bool IsTimeout(int errorNumber) { return errorNumber == EAGAIN || errorNumber == EWOULDBLOCK; }
 
 // The peer went away; for a receive that is an empty or partial reply.
@@ -109,7 +105,7 @@ class TcpConnection : public Connection {
     if (first <= 0) return {};
     std::size_t filled = static_cast<std::size_t>(first);
     const auto deadline = After(waitMs);
-    while (!IsWhole(buffer, filled) && WaitReadable(fd_, deadline)) {
+    while (!IsWholeReply({buffer, filled}) && WaitReadable(fd_, deadline)) {
       // Readable was said, so this does not block; should it find nothing
       // after all, the wait goes on until the deadline.
       const ssize_t got = ::recv(fd_, buffer + filled, kFrameSize - filled, MSG_DONTWAIT);
@@ -118,7 +114,7 @@ class TcpConnection : public Connection {
       if (got <= 0) break;
       filled += static_cast<std::size_t>(got);
     }
-    return std::string(buffer, ::strnlen(buffer, kFrameSize));
+    return ReplyText({buffer, filled});
   }
 
   int fd_;
@@ -126,13 +122,6 @@ class TcpConnection : public Connection {
 };
 
 }  // namespace
-
-std::string BuildRequestFrame(std::string_view requestText) {
-  std::string frame(kFrameSize, '\0');
-  const std::string_view text = requestText.substr(0, kFrameSize - 1);
-  std::memcpy(frame.data(), text.data(), text.size());
-  return frame;
-}
 
 std::unique_ptr<Connection> TcpClientSocket::Open() {
   const std::string where = address_ + ":" + std::to_string(port_);

@@ -115,12 +115,11 @@ class TcpConnection : public Connection {
       }
       if (got == 0) break;
       if (filled == 0) joinDeadline = SteadyClock::now() + std::chrono::milliseconds(waitMs);
-      const std::size_t before = filled;
       filled += static_cast<std::size_t>(got);
-      if (filled == kFrameSize || std::memchr(buffer + before, '\0', filled - before) != nullptr) break;
+      if (IsWholeReply({buffer, filled})) break;
       if (!WaitReadableUntil(socket_, joinDeadline)) break;
     }
-    return std::string(buffer, ::strnlen(buffer, kFrameSize));
+    return ReplyText({buffer, filled});
   }
 
   SOCKET socket_;
@@ -128,13 +127,6 @@ class TcpConnection : public Connection {
 };
 
 }  // namespace
-
-std::string BuildRequestFrame(std::string_view requestText) {
-  std::string frame(kFrameSize, '\0');
-  const std::string_view text = requestText.substr(0, kFrameSize - 1);
-  std::memcpy(frame.data(), text.data(), text.size());
-  return frame;
-}
 
 std::unique_ptr<Connection> TcpClientSocket::Open() {
   const std::string where = address_ + ":" + std::to_string(port_);

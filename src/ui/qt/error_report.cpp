@@ -34,16 +34,6 @@ void ShowErrorReport(std::string_view message) {
   box.exec();
 }
 
-bool RunHandler(const std::function<void()>& handler) {
-  try {
-    handler();
-    return true;
-  } catch (const Exception& error) {
-    ShowErrorReport(error.Message());
-  } catch (const std::exception& error) {
-    ShowErrorReport(error.what());
-  }
-  return false;
-}
+bool RunHandler(const std::function<void()>& handler) { return RunReportingErrors(handler, ShowErrorReport); }
 
 }  // namespace morvik::ui

@@ -33,17 +33,7 @@ void ShowErrorReport(std::string_view message) {
               MB_OK | MB_ICONERROR);
 }
 
-bool RunHandler(const std::function<void()>& handler) {
-  try {
-    handler();
-    return true;
-  } catch (const Exception& error) {
-    ShowErrorReport(error.Message());
-  } catch (const std::exception& error) {
-    ShowErrorReport(error.what());
-  }
-  return false;
-}
+bool RunHandler(const std::function<void()>& handler) { return RunReportingErrors(handler, ShowErrorReport); }
 
 void Win32MessageBoxes::ShowMessage(std::string_view text, std::string_view caption) {
   MessageBoxW(MessageOwner(fallbackOwner_), FromGbk(text).c_str(), FromGbk(caption).c_str(), MB_OK);

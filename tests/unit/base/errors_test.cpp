@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 namespace morvik {
 namespace {
 
@@ -29,6 +33,16 @@ TEST(ErrorReportText, AddsAFullStopOnlyAfterBytesThatSortAfterIt) {
   EXPECT_EQ(ErrorReportText("wait!"), "wait!");                         // '!' sorts before '.'
   EXPECT_EQ(ErrorReportText("ends in \xA3\xA1"), "ends in \xA3\xA1.");  // GBK bytes sort after '.'
   EXPECT_EQ(ErrorReportText(""), "");
+}
+
+TEST(RunReportingErrors, ReportsTheMessageOfAnErrorThatLeavesTheHandlerAndGoesOn) {
+  std::vector<std::string> reported;
+  const auto report = [&](std::string_view message) { reported.emplace_back(message); };
+
+  EXPECT_TRUE(RunReportingErrors([] {}, report));
+  EXPECT_FALSE(RunReportingErrors([] { throw EConvertError("'x' is not a valid integer value"); }, report));
+  EXPECT_FALSE(RunReportingErrors([] { throw std::runtime_error("bad"); }, report));
+  EXPECT_EQ(reported, (std::vector<std::string>{"'x' is not a valid integer value", "bad"}));
 }
 
 }  // namespace
