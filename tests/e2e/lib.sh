@@ -53,7 +53,7 @@ e2e_require() {
 # session: runtime folder, home, sound server address.
 e2e_begin() {
   local name="$1"
-  e2e_require Xvfb xdotool xwininfo import convert setpriv iconv od
+  e2e_require Xvfb xdotool xwininfo import convert identify compare setpriv iconv od
   if [ -n "${3:-}" ]; then
     E2E_CLIENT_KIND=windows
     # shellcheck source=../../scripts/windows-lib.sh
@@ -450,6 +450,26 @@ e2e_text_lines() {
 # e2e_ink FILE WIDTHxHEIGHT+X+Y: the share of non-black pixels in a region, 0-1.
 e2e_ink() {
   convert "$1" -crop "$2" +repage -colorspace Gray -threshold 10% -format '%[fx:mean]' info:
+}
+
+# e2e_distinct_glyphs FILE WIDTHxHEIGHT+X+Y COUNT: whether the bright text of
+# a region, a line of COUNT Chinese characters, cut into COUNT equal pieces
+# shows COUNT different glyphs: a font without the characters draws the
+# same empty box for each.
+e2e_distinct_glyphs() {
+  local file="$1" region="$2" count="$3" text="$E2E_RUN/glyphs.png" width height i j differing
+  convert "$file" -crop "$region" +repage -colorspace Gray -threshold 75% -trim +repage "$text"
+  read -r width height < <(identify -format '%w %h' "$text")
+  for ((i = 0; i < count; i++)); do
+    convert "$text" -crop "$((width / count))x$height+$((i * width / count))+0" +repage "$E2E_RUN/glyph-$i.png"
+  done
+  for ((i = 0; i < count; i++)); do
+    for ((j = i + 1; j < count; j++)); do
+      differing="$(compare -metric AE "$E2E_RUN/glyph-$i.png" "$E2E_RUN/glyph-$j.png" null: 2>&1 || true)"
+      # Two glyphs differ in a tenth of their pixels at least.
+      [ $((${differing%%.*} * 10 * count)) -ge $((width * height)) ] || return 1
+    done
+  done
 }
 
 # Hexadecimal bytes of a text given in UTF-8, as the client sends it (GBK).

@@ -115,6 +115,8 @@ e2e_screenshot "$main" "$run/main-with-pick.png"
 [ "$(e2e_pixel "$run/main-with-pick.png" 370 156)" = C55752 ] || e2e_fail "the pick cell is not #C55752"
 [ "$(e2e_pixel "$run/main-with-pick.png" 215 130)" = FFFFFF ] || e2e_fail "the heading cell is not white"
 [ "$(e2e_pixel "$run/main-with-pick.png" 370 176)" = FFFFFF ] || e2e_fail "a second row where only one pick came"
+e2e_distinct_glyphs "$run/main-with-pick.png" 96x18+111+147 4 ||
+  e2e_fail "the name cell does not show four different characters (a font without Chinese?)"
 e2e_log "pick row on screen"
 
 # --- The chime: five starts, one second apart --------------------------------
