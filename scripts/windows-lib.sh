@@ -14,12 +14,14 @@
 # build folder; one prefix per display at a time, since Wine's desktop and
 # tray belong to the display of the first program of a prefix's server), and
 # a clean-up at exit that stops that server before the run's other processes.
+# The default prefix is not the Windows tests' (wine-prefix): those keep a
+# server without a display, and each kind of prefix would make the other anew.
 win_begin() {
   e2e_require wine wineserver wineboot setpriv
   WIN_BUILD="$(cd "$1" && pwd)"
   [ -f "$WIN_BUILD/bin/morvik.exe" ] || e2e_fail "$WIN_BUILD/bin/morvik.exe is missing: make windows-build first"
   E2E_CLIENT_KIND=windows
-  export WINEPREFIX="${2:-$WIN_BUILD/wine-prefix}" WINEARCH=win64 WINEDLLOVERRIDES="mscoree,mshtml="
+  export WINEPREFIX="${2:-$WIN_BUILD/wine-desktop}" WINEARCH=win64 WINEDLLOVERRIDES="mscoree,mshtml="
   export WINEDEBUG="${WINEDEBUG:--all}"
   trap win_cleanup EXIT
   win_make_prefix

@@ -56,7 +56,6 @@ e2e_begin() {
   e2e_require Xvfb xdotool xwininfo import convert identify compare setpriv iconv od
   if [ -n "${3:-}" ]; then
     E2E_CLIENT_KIND=windows
-    # shellcheck source=../../scripts/windows-lib.sh
     source "$E2E_ROOT/scripts/windows-lib.sh"
     e2e_setup "$2" "$(cd "$3" && pwd)/tests/e2e/runs/$name"
     e2e_private_session
