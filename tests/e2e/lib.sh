@@ -348,8 +348,9 @@ e2e_check_clock_request() {
     # client's clock: by its zone's offset from UTC+8, as the wall times
     # agree. Wine says nothing for less than half a second.
     local expected=$((zone_offset - 8 * 3600)) difference
-    if [ ${expected#-} -lt 2 ]; then
-      e2e_log "SKIP the clock request check: it is within a second of the clock, which Wine changes silently"
+    if [ $expected -eq 0 ]; then
+      e2e_log "SKIP the clock request check: in a zone of UTC+8 the request is within a second of the" \
+        "client's clock, which Wine lets pass without a word"
       E2E_CLOCK_ASKED="within a second of the clock (server time $server_time)"
       return 0
     fi
@@ -465,8 +466,9 @@ e2e_distinct_glyphs() {
   for ((i = 0; i < count; i++)); do
     for ((j = i + 1; j < count; j++)); do
       differing="$(compare -metric AE "$E2E_RUN/glyph-$i.png" "$E2E_RUN/glyph-$j.png" null: 2>&1 || true)"
+      differing="${differing%%[!0-9]*}"
       # Two glyphs differ in a tenth of their pixels at least.
-      [ $((${differing%%.*} * 10 * count)) -ge $((width * height)) ] || return 1
+      [ $((${differing:-0} * 10 * count)) -ge $((width * height)) ] || return 1
     done
   done
 }
