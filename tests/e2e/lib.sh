@@ -56,6 +56,7 @@ e2e_begin() {
   e2e_require Xvfb xdotool xwininfo import convert identify compare setpriv iconv od
   if [ -n "${3:-}" ]; then
     E2E_CLIENT_KIND=windows
+    e2e_require openbox
     source "$E2E_ROOT/scripts/windows-lib.sh"
     e2e_setup "$2" "$(cd "$3" && pwd)/tests/e2e/runs/$name"
     e2e_private_session
