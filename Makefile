@@ -51,11 +51,13 @@ test-tsan: setup
 	ctest --test-dir $(BUILD_TSAN) --output-on-failure -L tsan
 
 # The Windows programs, cross-built with mingw-w64, and the core's and the
-# Windows platform layer's tests under Wine (label win). The tests that need
-# a server use morvik-server of the Linux build, through a broker.
+# Windows platform layer's tests under Wine (label win), with the end-to-end
+# runs of morvik.exe. The tests that need a server use morvik-server of the
+# Linux build, through a broker; the end-to-end runs use its helpers too.
 test-win: setup
 	@cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVIK_WERROR=ON >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS) --target morvik-server morvik-server-broker
+	@cmake --build $(BUILD) -j $(JOBS) --target morvik-server morvik-server-broker morvik-ding morvik-encode \
+	  frame-tap chime-onsets morvik_clock_shim
 	@cmake -S . -B $(BUILD_WIN) $(CMAKE_GEN) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVIK_WERROR=ON -DMORVIK_LINUX_BUILD=$(abspath $(BUILD)) >/dev/null
 	@cmake --build $(BUILD_WIN) -j $(JOBS)

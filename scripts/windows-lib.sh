@@ -14,10 +14,14 @@
 # build folder; one prefix per display at a time, since Wine's desktop and
 # tray belong to the display of the first program of a prefix's server), and
 # a clean-up at exit that stops that server before the run's other processes.
+# The default prefix is not the Windows tests' (wine-prefix): those keep a
+# server without a display, and each kind of prefix would make the other anew.
 win_begin() {
   e2e_require wine wineserver wineboot setpriv
   WIN_BUILD="$(cd "$1" && pwd)"
-  export WINEPREFIX="${2:-$WIN_BUILD/wine-prefix}" WINEARCH=win64 WINEDLLOVERRIDES="mscoree,mshtml="
+  [ -f "$WIN_BUILD/bin/morvik.exe" ] || e2e_fail "$WIN_BUILD/bin/morvik.exe is missing: make windows-build first"
+  E2E_CLIENT_KIND=windows
+  export WINEPREFIX="${2:-$WIN_BUILD/wine-desktop}" WINEARCH=win64 WINEDLLOVERRIDES="mscoree,mshtml="
   export WINEDEBUG="${WINEDEBUG:--all}"
   trap win_cleanup EXIT
   win_make_prefix
@@ -69,18 +73,7 @@ winepath_of() { printf 'Z:%s' "${1//\//\\}"; }
 
 # win_prepare_app DIR PORT [USER PASS]: morvik.exe, its settings file
 # (remembering USER and PASS when given) and the chime file.
-win_prepare_app() {
-  local app="$1" port="$2"
-  [ -f "$WIN_BUILD/bin/morvik.exe" ] || e2e_fail "$WIN_BUILD/bin/morvik.exe is missing: make windows-build first"
-  mkdir -p "$app"
-  cp "$WIN_BUILD/bin/morvik.exe" "$app/"
-  "$E2E_BUILD/bin/morvik-ding" "$app/ding.wav"
-  printf '[ServerIp]\r\nip_address=127.0.0.1\r\nServerPort=%s\r\n' "$port" >"$app/Stocksoft.ini"
-  if [ $# -ge 4 ]; then
-    printf '[OperatorInfo]\r\nOperId=%s\r\nOperPass=%s\r\n' "$("$E2E_BUILD/bin/morvik-encode" "$3")" \
-      "$("$E2E_BUILD/bin/morvik-encode" "$4")" >>"$app/Stocksoft.ini"
-  fi
-}
+win_prepare_app() { e2e_prepare_app "$@"; }
 
 # win_start_client DIR [VAR=VALUE...]: morvik.exe from its folder (so that
 # "ding.wav" is found by its bare name), its output in E2E_CLIENT_LOG.
@@ -93,8 +86,9 @@ win_start_client() {
   E2E_CLIENT=$E2E_PID
 }
 
-# The clock the client asked for, from Wine's refusal in the client's log.
-win_clock_request() { grep -h 'NtSetSystemTime not allowed' "$E2E_RUN"/client-*.log 2>/dev/null | head -1; }
+# The clock requests of the run's clients, from Wine's refusals in their logs.
+win_clock_requests() { grep -h 'NtSetSystemTime not allowed' "$E2E_RUN"/client-*.log 2>/dev/null; }
+win_clock_request() { win_clock_requests | head -1; }
 
 # The client's notification-area icon: Wine's tray window, embedded in the
 # tray panel.

@@ -4,10 +4,11 @@
 # at 15:00 a pick and then the day's bulletin arrive (journal lines, the two
 # lines in the bulletin box, the window back after each); a start on the next
 # day purges the day-old pick but keeps the bulletin until 15:00.
-# Usage: afternoon_and_next_day.sh BUILD_DIR
+# Usage: afternoon_and_next_day.sh BUILD_DIR [WINDOWS_BUILD_DIR]
+#   (with a Windows build, the client is its morvik.exe under Wine)
 source "$(dirname "$0")/lib.sh"
 
-e2e_begin afternoon_and_next_day "${1:?usage: $0 BUILD_DIR}"
+e2e_begin afternoon_and_next_day "${1:?usage: $0 BUILD_DIR [WINDOWS_BUILD_DIR]}" "${2:-}"
 run="$E2E_RUN"
 app="$run/app"
 user=000001
@@ -41,14 +42,10 @@ e2e_dialog_sign_in "$dialog"
 e2e_wait_for "sign-in with the remembered credentials" 10 grep -q "^7301 $user ok" "$run/server.log"
 e2e_wait_for "tray icon after the start of the day" 10 e2e_has_tray_icon
 grep -q "^TempDate=$today 23:59:59" "$app/Stocksoft.ini" || e2e_fail "TempDate is not the faked day"
-# Both preloads at once: the recorder still sees the request, made from
-# the faked local minutes and seconds.
-e2e_wait_for "clock request on the faked clock" 10 test -s "$run/clock.log"
-server_time="$(sed -n "s/^7304 $user time //p" "$run/server.log" | head -1)"
-asked="$(awk '{print $2 " " $3}' "$run/clock.log" | head -1)"
-difference=$(($(e2e_epoch_utc "${asked%.*}") - ($(e2e_epoch_utc "$server_time") - 8 * 3600)))
-[ ${difference#-} -le 5 ] || e2e_fail "clock set to $asked UTC under faketime; the server said $server_time"
-e2e_log "signed in at $afternoon (client clock); clock request $asked UTC"
+# On the faked clock (for the Linux client both preloads at once) the
+# request is still seen, made from the faked local minutes and seconds.
+e2e_check_clock_request "$run/server.log" "$user" 0 5
+e2e_log "signed in at $afternoon (client clock); clock request: $E2E_CLOCK_ASKED"
 
 e2e_wait_for "pick delivered" 35 grep -q "^7302 $user pick 600036" "$run/server.log"
 e2e_wait_for "main window back after the pick" 25 e2e_visible_window "$E2E_MAIN"

@@ -6,9 +6,16 @@
 # started in a process group of its own and stopped at exit, on success,
 # failure or interruption alike.
 #
-# An end-to-end run sources this file, calls e2e_begin NAME BUILD_DIR and
-# then the steps; the scripts start with e2e_setup BUILD_DIR RUN_DIR, or
-# e2e_workspace RUN_DIR when they need none of the build's programs.
+# An end-to-end run sources this file, calls e2e_begin NAME BUILD_DIR
+# [WINDOWS_BUILD_DIR] and then the steps; the scripts start with e2e_setup
+# BUILD_DIR RUN_DIR, or e2e_workspace RUN_DIR when they need none of the
+# build's programs.
+#
+# The client under test is the Linux one of BUILD_DIR, or morvik.exe of
+# WINDOWS_BUILD_DIR under Wine (E2E_CLIENT_KIND linux or windows). The steps
+# that differ between the two (the application folder, the start and stop,
+# the tray icon, how a clock request is seen) go through the e2e_ functions
+# below, which ask scripts/windows-lib.sh for the Windows client.
 # Exit codes: 0 passed, 1 failed, 77 a tool the run needs is not installed.
 
 set -euo pipefail
@@ -18,6 +25,7 @@ readonly E2E_SKIP=77
 # Well inside the CTest time-out, so that the run's own clean-up still runs.
 E2E_DEADLINE_SECONDS=${E2E_DEADLINE_SECONDS:-270}
 
+E2E_CLIENT_KIND=linux
 e2e_groups=()   # process group ids, in start order
 e2e_watchdog=""
 e2e_started=$SECONDS
@@ -39,14 +47,28 @@ e2e_require() {
   done
 }
 
-# e2e_begin NAME BUILD_DIR: checks the tools and binaries, makes the run's
-# folder (kept after the run for a look at its logs and screenshots), and a
-# private session: runtime folder, home, sound server address.
+# e2e_begin NAME BUILD_DIR [WINDOWS_BUILD_DIR]: checks the tools and
+# binaries, makes the run's folder (kept after the run for a look at its logs
+# and screenshots, in the Windows build for morvik.exe), and a private
+# session: runtime folder, home, sound server address.
 e2e_begin() {
   local name="$1"
-  e2e_require Xvfb xdotool xwininfo import convert setpriv iconv od
-  e2e_setup "$2" "$(cd "$2" && pwd)/tests/e2e/runs/$name"
-  e2e_private_session
+  e2e_require Xvfb xdotool xwininfo import convert identify compare setpriv iconv od
+  if [ -n "${3:-}" ]; then
+    E2E_CLIENT_KIND=windows
+    e2e_require openbox
+    source "$E2E_ROOT/scripts/windows-lib.sh"
+    e2e_setup "$2" "$(cd "$3" && pwd)/tests/e2e/runs/$name"
+    e2e_private_session
+    # A prefix of its own: the tests' prefix keeps a wineserver without a
+    # display, and Wine's tray belongs to the display of a server's first
+    # program.
+    win_begin "$3" "$(cd "$3" && pwd)/wine-e2e"
+    e2e_log "the client: morvik.exe under Wine"
+  else
+    e2e_setup "$2" "$(cd "$2" && pwd)/tests/e2e/runs/$name"
+    e2e_private_session
+  fi
   # A run that hangs still ends, and cleans up, before CTest gives up on it.
   setsid bash -c 'sleep "$1" && echo "FAIL: no end after $1 s" >&2 && kill -TERM "$2"' watchdog \
     "$E2E_DEADLINE_SECONDS" $$ </dev/null &
@@ -57,8 +79,9 @@ e2e_begin() {
 # e2e_setup BUILD_DIR RUN_DIR: the binaries to run, then e2e_workspace.
 e2e_setup() {
   E2E_BUILD="$(cd "$1" && pwd)"
-  local binary
-  for binary in bin/morvik bin/morvik-server bin/morvik-ding bin/morvik-encode tests/e2e/frame-tap \
+  local binary client=bin/morvik
+  [ $E2E_CLIENT_KIND = linux ] || client=""
+  for binary in $client bin/morvik-server bin/morvik-ding bin/morvik-encode tests/e2e/frame-tap \
     tests/e2e/chime-onsets lib/libmorvik_clock_shim.so; do
     [ -e "$E2E_BUILD/$binary" ] || e2e_fail "$E2E_BUILD/$binary is missing: build first"
   done
@@ -161,6 +184,9 @@ e2e_start_display() {
       for i in $(seq 50); do
         xdotool getdisplaygeometry >/dev/null 2>&1 && {
           e2e_log "display $DISPLAY"
+          # Wine's windows are placed, raised and given the focus by a
+          # window manager, as on a desktop.
+          [ $E2E_CLIENT_KIND = linux ] || win_start_window_manager
           return 0
         }
         kill -0 "$E2E_PID" 2>/dev/null || break
@@ -196,7 +222,7 @@ e2e_start_sound() {
 e2e_try_start_sound() {
   e2e_require pulseaudio pactl
   e2e_spawn "$E2E_RUN/pulseaudio.log" pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
-    --log-target=stderr -L "module-null-sink sink_name=$E2E_SINK rate=$E2E_RATE channels=1" \
+    --log-target=stderr -L "module-null-sink sink_name=$E2E_SINK rate=$E2E_RATE channels=1 norewinds=1" \
     -L "module-native-protocol-unix auth-anonymous=1"
   local deadline=$((SECONDS + 15))
   until pactl info >/dev/null 2>&1; do
@@ -226,7 +252,8 @@ e2e_zone_for_hour() {
   local hours=$((($1 - 10#$(date -u +%H) + 24) % 24))
   [ $hours -le 14 ] || hours=$((hours - 24))
   if [ $hours -lt 0 ]; then E2E_ZONE="Etc/GMT+$((-hours))"; else E2E_ZONE="Etc/GMT-$hours"; fi
-  E2E_SERVER_OFFSET=$((hours * 3600 - 8 * 3600))
+  E2E_ZONE_OFFSET=$((hours * 3600))
+  E2E_SERVER_OFFSET=$((E2E_ZONE_OFFSET - 8 * 3600))
 }
 
 # e2e_start_server LOG ARGS...: morvik-server on loopback; E2E_SERVER_PORT
@@ -255,7 +282,11 @@ e2e_start_tap() {
 e2e_prepare_app() {
   local app="$1" port="$2"
   mkdir -p "$app"
-  cp "$E2E_BUILD/bin/morvik" "$app/"
+  if [ $E2E_CLIENT_KIND = windows ]; then
+    cp "$WIN_BUILD/bin/morvik.exe" "$app/"
+  else
+    cp "$E2E_BUILD/bin/morvik" "$app/"
+  fi
   "$E2E_BUILD/bin/morvik-ding" "$app/ding.wav"
   printf '[ServerIp]\r\nip_address=127.0.0.1\r\nServerPort=%s\r\n' "$port" >"$app/Stocksoft.ini"
   if [ $# -ge 4 ]; then
@@ -266,8 +297,10 @@ e2e_prepare_app() {
 
 # e2e_start_client DIR [VAR=VALUE...]: the client, from its folder, through
 # the wrapper without the right to set the clock and with the clock requests
-# recorded in $E2E_RUN/clock.log. FAKETIME=... among the variables runs it
-# on a faked clock (libfaketime, preloaded after the recorder).
+# recorded in $E2E_RUN/clock.log (for morvik.exe: in Wine's refusals, see
+# e2e_check_clock_request). FAKETIME=... among the variables runs it on a
+# faked clock (libfaketime, preloaded after the recorder; under Wine the
+# wineserver the client starts runs on the same faked clock).
 e2e_start_client() {
   local app="$1"
   shift
@@ -282,12 +315,63 @@ e2e_start_client() {
       exit $E2E_SKIP
     }
     # The timers run on the real monotonic clock; only the wall clock is faked.
-    environment+=("LD_PRELOAD=$MORVIK_CLOCK_SHIM:$library" FAKETIME_DONT_FAKE_MONOTONIC=1)
+    environment+=(FAKETIME_DONT_FAKE_MONOTONIC=1)
+    if [ $E2E_CLIENT_KIND = windows ]; then
+      # Files keep their real times: Wine compares the prefix's with its own
+      # and would otherwise update the prefix at every start.
+      environment+=("LD_PRELOAD=$library" NO_FAKE_STAT=1)
+    else
+      environment+=("LD_PRELOAD=$MORVIK_CLOCK_SHIM:$library")
+    fi
+  fi
+  if [ $E2E_CLIENT_KIND = windows ]; then
+    win_start_client "$app" "${environment[@]}"
+    return
   fi
   E2E_CLIENT_LOG="$E2E_RUN/client-${#e2e_groups[@]}.log"
   E2E_CWD="$app" e2e_spawn "$E2E_CLIENT_LOG" "$E2E_ROOT/scripts/morvik-run" --record-clock "$E2E_RUN/clock.log" \
     env "${environment[@]}" ./morvik
   E2E_CLIENT=$E2E_PID
+}
+
+# e2e_check_clock_request SERVER_LOG USER ZONE_OFFSET TOLERANCE: the client
+# asked once to set the clock to the time of its 7304 exchange: the server's
+# date and hour (UTC+8) with its own minutes and seconds, less 8 h, within
+# TOLERANCE seconds. ZONE_OFFSET is the client's offset from UTC in seconds,
+# whole hours, with its wall time showing the server's. E2E_CLOCK_ASKED says
+# what was asked, for the log.
+e2e_check_clock_request() {
+  local server_log="$1" user="$2" zone_offset="$3" tolerance="$4" server_time
+  e2e_wait_for "7304 exchange in $server_log" 10 grep -q "^7304 $user time " "$server_log"
+  server_time="$(sed -n "s/^7304 $user time //p" "$server_log" | head -1)"
+  if [ $E2E_CLIENT_KIND = windows ]; then
+    # Wine refuses and says by how much the time asked for differs from the
+    # client's clock: by its zone's offset from UTC+8, as the wall times
+    # agree. Wine says nothing for less than half a second.
+    local expected=$((zone_offset - 8 * 3600)) difference
+    if [ $expected -eq 0 ]; then
+      e2e_log "SKIP the clock request check: in a zone of UTC+8 the request is within a second of the" \
+        "client's clock, which Wine lets pass without a word"
+      E2E_CLOCK_ASKED="within a second of the clock (server time $server_time)"
+      return 0
+    fi
+    e2e_wait_for "Wine's refusal of the clock request" 10 win_clock_request
+    [ "$(win_clock_requests | wc -l)" -eq 1 ] || e2e_fail "the clock was set more than once: $(win_clock_requests)"
+    difference="$(win_clock_request | sed -n 's/.*difference \(-\?[0-9]*\) ms.*/\1/p')"
+    [ -n "$difference" ] || e2e_fail "no difference in Wine's refusal: $(win_clock_request)"
+    awk -v d="$difference" -v e="$expected" -v t="$tolerance" 'BEGIN { exit !(d / 1000 - e <= t && e - d / 1000 <= t) }' ||
+      e2e_fail "clock request $difference ms from the client's clock, not ${expected} s; the server said $server_time"
+    E2E_CLOCK_ASKED="$difference ms from the client's clock (server time $server_time, UTC+8)"
+    return 0
+  fi
+  e2e_wait_for "clock request" 10 test -s "$E2E_RUN/clock.log"
+  local asked difference
+  asked="$(awk '{print $2 " " $3}' "$E2E_RUN/clock.log" | head -1)"
+  difference=$(($(e2e_epoch_utc "${asked%.*}") - ($(e2e_epoch_utc "$server_time") - 8 * 3600)))
+  [ ${difference#-} -le "$tolerance" ] ||
+    e2e_fail "clock set to $asked UTC; the server said $server_time (UTC+8): $difference s apart"
+  [ "$(wc -l <"$E2E_RUN/clock.log")" -eq 1 ] || e2e_fail "the clock was set more than once: $(cat "$E2E_RUN/clock.log")"
+  E2E_CLOCK_ASKED="$asked UTC (server time $server_time, UTC+8)"
 }
 
 e2e_stop_client() {
@@ -310,7 +394,11 @@ readonly E2E_MAIN="Morvik智能选股器"
 
 # The client's windows in the tray panel (its notification-area icons).
 e2e_tray_icons() {
-  xwininfo -tree -id "$E2E_PANEL" | awk '/"Morvik/ {print $1}'
+  if [ $E2E_CLIENT_KIND = windows ]; then
+    win_tray_icons
+  else
+    xwininfo -tree -id "$E2E_PANEL" | awk '/"Morvik/ {print $1}'
+  fi
 }
 e2e_has_tray_icon() { [ -n "$(e2e_tray_icons)" ]; }
 
@@ -363,6 +451,27 @@ e2e_text_lines() {
 # e2e_ink FILE WIDTHxHEIGHT+X+Y: the share of non-black pixels in a region, 0-1.
 e2e_ink() {
   convert "$1" -crop "$2" +repage -colorspace Gray -threshold 10% -format '%[fx:mean]' info:
+}
+
+# e2e_distinct_glyphs FILE WIDTHxHEIGHT+X+Y COUNT: whether the bright text of
+# a region, a line of COUNT Chinese characters, cut into COUNT equal pieces
+# shows COUNT different glyphs: a font without the characters draws the
+# same empty box for each.
+e2e_distinct_glyphs() {
+  local file="$1" region="$2" count="$3" text="$E2E_RUN/glyphs.png" width height i j differing
+  convert "$file" -crop "$region" +repage -colorspace Gray -threshold 75% -trim +repage "$text"
+  read -r width height < <(identify -format '%w %h' "$text")
+  for ((i = 0; i < count; i++)); do
+    convert "$text" -crop "$((width / count))x$height+$((i * width / count))+0" +repage "$E2E_RUN/glyph-$i.png"
+  done
+  for ((i = 0; i < count; i++)); do
+    for ((j = i + 1; j < count; j++)); do
+      differing="$(compare -metric AE "$E2E_RUN/glyph-$i.png" "$E2E_RUN/glyph-$j.png" null: 2>&1 || true)"
+      differing="${differing%%[!0-9]*}"
+      # Two glyphs differ in a tenth of their pixels at least.
+      [ $((${differing:-0} * 10 * count)) -ge $((width * height)) ] || return 1
+    done
+  done
 }
 
 # Hexadecimal bytes of a text given in UTF-8, as the client sends it (GBK).

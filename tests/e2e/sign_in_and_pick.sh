@@ -5,10 +5,11 @@
 # line, chime, window back with the row), the tray icon, the server going
 # away (status label, polling over for good), and a restart the same day
 # (dialog prefilled, the day's pick shown again).
-# Usage: sign_in_and_pick.sh BUILD_DIR
+# Usage: sign_in_and_pick.sh BUILD_DIR [WINDOWS_BUILD_DIR]
+#   (with a Windows build, the client is its morvik.exe under Wine)
 source "$(dirname "$0")/lib.sh"
 
-e2e_begin sign_in_and_pick "${1:?usage: $0 BUILD_DIR}"
+e2e_begin sign_in_and_pick "${1:?usage: $0 BUILD_DIR [WINDOWS_BUILD_DIR]}" "${2:-}"
 run="$E2E_RUN"
 app="$run/app"
 user=000001
@@ -68,19 +69,12 @@ e2e_wait_for "300-byte sign-in frame in $run/frames.log" 5 \
 e2e_log "remembered credentials and sign-in frame checked"
 
 # --- The clock: server date and hour, local minutes and seconds, minus 8 h --
-e2e_wait_for "clock request" 10 test -s "$run/clock.log"
-server_time="$(sed -n "s/^7304 $user time //p" "$run/server.log" | head -1)"
-[ -n "$server_time" ] || e2e_fail "no 7304 exchange in the server log"
-asked="$(awk '{print $2 " " $3}' "$run/clock.log" | head -1)"
-difference=$(($(e2e_epoch_utc "${asked%.*}") - ($(e2e_epoch_utc "$server_time") - 8 * 3600)))
 # Server and client read the same clock here, so their minutes and seconds
 # agree but for the moments between the reading and the reply.
-[ ${difference#-} -le 3 ] ||
-  e2e_fail "clock set to $asked UTC; the server said $server_time (UTC+8): $difference s apart"
-[ "$(wc -l <"$run/clock.log")" -eq 1 ] || e2e_fail "the clock was set more than once: $(cat "$run/clock.log")"
+e2e_check_clock_request "$run/server.log" "$user" "$E2E_ZONE_OFFSET" 3
 e2e_wait_for "300-byte time request frame in $run/frames.log" 5 \
   grep -qx "300 $(e2e_frame_hex "7304$user${pass}016")" "$run/frames.log"
-e2e_log "clock request $asked UTC for server time $server_time"
+e2e_log "clock request: $E2E_CLOCK_ASKED"
 
 # --- The first pick ---------------------------------------------------------
 e2e_wait_for "pick delivered at the first poll" 35 grep -q "^7302 $user pick 600519" "$run/server.log"
@@ -121,6 +115,8 @@ e2e_screenshot "$main" "$run/main-with-pick.png"
 [ "$(e2e_pixel "$run/main-with-pick.png" 370 156)" = C55752 ] || e2e_fail "the pick cell is not #C55752"
 [ "$(e2e_pixel "$run/main-with-pick.png" 215 130)" = FFFFFF ] || e2e_fail "the heading cell is not white"
 [ "$(e2e_pixel "$run/main-with-pick.png" 370 176)" = FFFFFF ] || e2e_fail "a second row where only one pick came"
+e2e_distinct_glyphs "$run/main-with-pick.png" 96x18+111+147 4 ||
+  e2e_fail "the name cell does not show four different characters (a font without Chinese?)"
 e2e_log "pick row on screen"
 
 # --- The chime: five starts, one second apart --------------------------------
