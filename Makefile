@@ -85,10 +85,12 @@ windows-build: setup
 	@cmake --build $(BUILD_WIN) -j $(JOBS) --target morvik
 
 # The Linux programs the Windows targets use: the chime file's writer, the
-# demo server and the credentials' encoder.
+# demo server, the credentials' encoder, and the end-to-end helpers that the
+# demo's harness looks for.
 windows-tools: setup
 	@cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVIK_WERROR=ON >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS) --target morvik-ding morvik-server morvik-encode
+	@cmake --build $(BUILD) -j $(JOBS) --target morvik-ding morvik-server morvik-encode frame-tap chime-onsets \
+	  morvik_clock_shim
 
 # out/morvik-windows-x64.zip: morvik.exe, ding.wav, a Stocksoft.ini to edit
 # and a read-me in Chinese and English.
@@ -97,4 +99,4 @@ windows: windows-build windows-tools
 
 # morvik.exe under Wine against morvik-server, like `make demo`.
 demo-windows: windows-build windows-tools
-	@scripts/demo-windows.sh $(BUILD) $(BUILD_WIN)
+	@scripts/demo.sh $(BUILD) $(BUILD_WIN)

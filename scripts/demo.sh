@@ -15,19 +15,30 @@
 #
 # The client always runs without the right to set this machine's clock; the
 # time it asks for is written to out/demo/clock.log instead.
-# Usage: scripts/demo.sh [BUILD_DIR]   (make demo)
+#
+# Given a Windows build folder, the same demo runs morvik.exe under Wine from
+# out/demo-windows/ (make demo-windows), with a window manager under Xvfb;
+# Wine never passes a clock change on, and the time the client asked for is
+# read from Wine's refusal in the client's log.
+# Usage: scripts/demo.sh [BUILD_DIR [WINDOWS_BUILD_DIR]]   (make demo, make demo-windows)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${1:-build}"
+build="${1:-build}" windows_build="${2:-}"
 [[ "$build" = /* ]] || build="$root/$build"
 demo="$root/out/demo"
+[ -z "$windows_build" ] || demo="$root/out/demo-windows"
 user=000001
 pass=123456
 
 # The demo drives the client as the end-to-end runs do, with their helpers.
 source "$root/tests/e2e/lib.sh"
 e2e_require setpriv xdotool
+if [ -n "$windows_build" ]; then
+  source "$root/scripts/windows-lib.sh"
+  E2E_CLIENT_KIND=windows
+fi
 e2e_setup "$build" "$demo"
+[ -z "$windows_build" ] || win_begin "$windows_build"
 trap 'echo; e2e_log "stopping"; exit 130' INT TERM
 
 headless=yes
@@ -36,7 +47,12 @@ if [ -n "${DISPLAY:-}" ] && xdotool getdisplaygeometry >/dev/null 2>&1; then hea
 if [ $headless = yes ]; then
   e2e_require Xvfb xwininfo import
   e2e_private_session
-  e2e_start_display 201
+  if [ $E2E_CLIENT_KIND = windows ]; then
+    e2e_start_display 221
+    win_start_window_manager
+  else
+    e2e_start_display 201
+  fi
   command -v trayer >/dev/null && e2e_start_tray
   command -v pulseaudio >/dev/null && command -v pactl >/dev/null && e2e_start_sound
   e2e_log "no display of yours: running under Xvfb on $DISPLAY"
@@ -63,8 +79,9 @@ if [ $headless = no ]; then
   exit 0
 fi
 
-e2e_wait_for "sign-in dialog" 30 e2e_visible_window "$E2E_DIALOG"
-sleep 0.5
+# Wine's first start of the program takes longer than the Linux client's.
+e2e_wait_for "sign-in dialog" 60 e2e_visible_window "$E2E_DIALOG"
+sleep 1
 e2e_screenshot "$(e2e_visible_window "$E2E_DIALOG")" "$demo/sign-in.png"
 e2e_dialog_sign_in "$(e2e_visible_window "$E2E_DIALOG")"
 e2e_wait_for "sign-in" 15 grep -q "^7301 $user ok" "$demo/server.log"
@@ -77,5 +94,11 @@ e2e_screenshot "$(e2e_visible_window "$E2E_MAIN")" "$demo/screenshot.png"
 echo
 echo "Screenshot of the main window with the pick: $demo/screenshot.png"
 echo "Pick journal:                               $demo/${user}StockInfo.txt"
-echo "Clock the client asked for (not set):       $(cut -d' ' -f2- "$demo/clock.log" 2>/dev/null) UTC"
+if [ $E2E_CLIENT_KIND = windows ]; then
+  refusal="$(win_clock_request | sed 's/.*: //')"
+  echo "Clock the client asked for (not set):       $(sed -n 's/^7304 [0-9]* time //p' "$demo/server.log" | head -1)" \
+    "server time (Wine: ${refusal:-within half a second of the clock here, nothing to change})"
+else
+  echo "Clock the client asked for (not set):       $(cut -d' ' -f2- "$demo/clock.log" 2>/dev/null) UTC"
+fi
 echo "Server log:                                 $demo/server.log"
