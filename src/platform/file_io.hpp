@@ -17,6 +17,13 @@
 
 namespace morvik {
 
+// What an append writes before its bytes so that they start a line of their
+// own: CR LF after a last line without its line end (a torn line, left by a
+// crash or an older fault); nothing after a CR or an LF, which already end a
+// line for the loads and the purges, nor in an empty file. Both platforms'
+// appends take it from here, so their files hold the same bytes.
+std::string_view LineStartAfter(std::optional<char> lastByte);
+
 // Whether a regular file (or a link to one) is at the path.
 bool FileExists(const std::string& path);
 

@@ -114,18 +114,18 @@ void SyncFolder(const std::string& folder) {
   ::close(fd);
 }
 
-// Whether the file, `length` bytes long, ends in a line end; an empty one
-// has no line to finish.
-bool EndsInLineEnd(int fd, off_t length, const std::string& path) {
-  if (length == 0) return true;
+// The last byte of the file, `length` bytes long; none for an empty file,
+// nor for one that reads nothing there (a device).
+std::optional<char> LastByte(int fd, off_t length, const std::string& path) {
+  if (length == 0) return std::nullopt;
   char last = 0;
   ssize_t got;
   do {
     got = ::pread(fd, &last, 1, length - 1);
   } while (got < 0 && errno == EINTR);
   if (got < 0) Fail("read", path, errno);
-  // Nor has a file that reads nothing there (a device).
-  return got == 0 || last == '\r' || last == '\n';
+  if (got == 0) return std::nullopt;
+  return last;
 }
 
 // The rewrite for a file whose folder takes no new file: the same file
@@ -180,7 +180,7 @@ void AppendToFile(const std::string& path, std::string_view bytes) {
   const off_t lengthBefore = info.st_size;
 
   const std::string_view lineStart =
-      bytes.empty() || EndsInLineEnd(file.Get(), lengthBefore, path) ? "" : "\r\n";
+      bytes.empty() ? std::string_view() : LineStartAfter(LastByte(file.Get(), lengthBefore, path));
   if (!WriteAll(file.Get(), lineStart) || !WriteAll(file.Get(), bytes)) {
     const int error = errno;
     // Part of a record would join the next one into a line nobody can read.

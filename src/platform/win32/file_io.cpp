@@ -103,14 +103,6 @@ std::optional<char> LastByte(HANDLE file, std::int64_t size) {
   return last;
 }
 
-// What a torn last line needs so that the next record starts a line of its
-// own. A lone CR or LF already ends a line for the loads and the purges, and
-// the Linux client adds nothing after it: the bytes stay the same on both.
-std::string_view LineCompletion(std::optional<char> lastByte) {
-  if (!lastByte || *lastByte == '\n' || *lastByte == '\r') return {};
-  return "\r\n";
-}
-
 // A name in the file's folder that no other writer picks: the file's own
 // name with the process and a counter after it.
 std::string TemporaryNameFor(const std::string& path) {
@@ -175,7 +167,7 @@ void AppendToFile(const std::string& path, std::string_view bytes) {
   const std::optional<std::int64_t> sizeBefore = SizeOf(file.Get());
   if (!sizeBefore) Fail("open", path, ::GetLastError());
 
-  std::string record(LineCompletion(LastByte(file.Get(), *sizeBefore)));
+  std::string record(LineStartAfter(LastByte(file.Get(), *sizeBefore)));
   record.append(bytes);
   if (!SeekTo(file.Get(), *sizeBefore)) Fail("write", path, ::GetLastError());
   if (const DWORD error = WriteAll(file.Get(), record)) {
